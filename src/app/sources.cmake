@@ -1,0 +1,10 @@
+target_sources(quillmeter_ui PRIVATE app/drawings.h app/drawings.cpp app/drawing_kit.h app/drawing_kit.cpp app/drawings_cursors.cpp)
+target_sources(quillmeter_ui PRIVATE
+  app/form1.h app/form1.cpp app/form1_readout.cpp
+  app/twips.h app/twips.cpp
+  app/key_codes.h app/key_codes.cpp
+  app/select_all_edit.h app/select_all_edit.cpp
+  app/key_sink_edit.h app/key_sink_edit.cpp
+  app/icon_button.h app/icon_button.cpp
+  app/marker_label.h app/marker_label.cpp
+)

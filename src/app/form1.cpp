@@ -1,0 +1,496 @@
+#include "app/form1.h"
+
+#include "app/drawings.h"
+#include "app/icon_button.h"
+#include "app/key_sink_edit.h"
+#include "app/marker_label.h"
+#include "app/select_all_edit.h"
+#include "app/twips.h"
+#include "common/module1.h"
+#include "common/numbers.h"
+#include "common/program_info.h"
+#include "picture/picture_view.h"
+#include "settings/frm_settings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <cmath>
+
+namespace tw = qm::twips;
+
+namespace {
+
+template <class W> W *place(W *w, const char *name, float l, float t, float wd, float h) {
+    w->setObjectName(QString::fromLatin1(name));
+    tw::setRect(w, {l, t, wd, h});
+    return w;
+}
+
+QLabel *label(QWidget *parent, const char *name, const QString &text, float l, float t, float w,
+              float h) {
+    auto *lbl = place(new QLabel(text, parent), name, l, t, w, h);
+    // Only labels tall enough for more than one line wrap.
+    lbl->setWordWrap(h >= 375);
+    lbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return lbl;
+}
+
+QFrame *panel(QWidget *parent, const char *name, float l, float t, float w, float h) {
+    auto *f = place(new QFrame(parent), name, l, t, w, h);
+    f->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
+    return f;
+}
+
+// The key caps of the help panel by their index: up, left, right, space, down, enter.
+QPixmap keyPicture(int index, int width) {
+    constexpr qreal dpr = 2.0; // drawn for high-density screens, shown scaled down elsewhere
+    switch (index) {
+    case 0:
+        return qm::drawings::keyArrow(Qt::UpArrow, dpr);
+    case 1:
+        return qm::drawings::keyArrow(Qt::LeftArrow, dpr);
+    case 2:
+        return qm::drawings::keyArrow(Qt::RightArrow, dpr);
+    case 3:
+        return qm::drawings::keySpace(width, dpr);
+    case 4:
+        return qm::drawings::keyArrow(Qt::DownArrow, dpr);
+    default:
+        return qm::drawings::keyEnter(dpr);
+    }
+}
+
+} // namespace
+
+Form1::Form1() {
+    setObjectName(QStringLiteral("Form1"));
+    // The window is laid out in twips for a small dialog font; a larger one would not fit.
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
+    createControls();
+    createMenus();
+    connectHandlers();
+    applyWindowGeometry();
+}
+
+Form1::~Form1() = default;
+
+void Form1::createControls() {
+    client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+
+    frameHaupt = place(new QFrame(client), "frameHaupt", 0, 0, 12690, 8735);
+
+    Frame1 = panel(frameHaupt, "Frame1", 0, 0, 7815, 2052);
+    Frame2 = panel(frameHaupt, "Frame2", 7800, 0, 2292, 8892);
+    imgBild = place(new PictureView(frameHaupt), "imgBild", 120, 2160, 7575, 5535);
+
+    PicDummy = panel(frameHaupt, "PicDummy", 2160, 2520, 1932, 1452);
+    Label6 = label(PicDummy, "Label6", QStringLiteral("nicht sichtbar"), 240, 600, 1572, 492);
+    PicDummy->hide();
+
+    // Frame1: axis values, patterns, readout, path and icon buttons.
+    lblpfad = label(Frame1, "lblpfad", QString(), 120, 165, 7215, 255);
+    lblpfad->setFrameStyle(QFrame::Box | QFrame::Plain);
+    lblpfad->setWordWrap(false);
+    Label1 = label(Frame1, "Label1", QStringLiteral("Start X"), 120, 516, 492, 252);
+    txtStartX = place(new SelectAllEdit(QStringLiteral("0"), Frame1), "txtStartX", 720, 480, 852, 288);
+    Label3 = label(Frame1, "Label3", QStringLiteral("Ende X"), 1692, 516, 732, 252);
+    txtEndeX = place(new SelectAllEdit(QStringLiteral("100"), Frame1), "txtEndeX", 2400, 480, 852, 288);
+    Label2 = label(Frame1, "Label2", QStringLiteral("Start Y"), 120, 876, 492, 252);
+    txtStartY = place(new SelectAllEdit(QStringLiteral("0"), Frame1), "txtStartY", 720, 840, 852, 288);
+    Label4 = label(Frame1, "Label4", QStringLiteral("Ende Y"), 1692, 876, 852, 252);
+    txtEndeY = place(new SelectAllEdit(QStringLiteral("80"), Frame1), "txtEndeY", 2400, 840, 852, 288);
+    chkLogX = place(new QCheckBox(QStringLiteral("log"), Frame1), "chkLogX", 3360, 528, 612, 252);
+    chkLogY = place(new QCheckBox(QStringLiteral("log"), Frame1), "chkLogY", 3360, 852, 612, 252);
+    txtFormatX = place(new SelectAllEdit(QStringLiteral("0.00"), Frame1), "txtFormatX", 4020, 516, 1212, 288);
+    txtFormatY = place(new SelectAllEdit(QStringLiteral("0.00"), Frame1), "txtFormatY", 4020, 828, 1212, 288);
+    Label5 = label(Frame1, "Label5", QStringLiteral("Ausgabeformat zB: 0.00 oder 0.00e+0"), 5280, 480,
+                   1095, 735);
+    lblCoords = label(Frame1, "lblCoords", QString(), 120, 1320, 1995, 585);
+    lblCoords->setFrameStyle(QFrame::Box | QFrame::Plain);
+    lblCoords->setAttribute(Qt::WA_TranslucentBackground);
+    lblCoords->setWordWrap(false);
+    lblCoords->setTextInteractionFlags(Qt::NoTextInteraction);
+    chkAchsenVerstecken = place(new QCheckBox(QStringLiteral("Achsen verstecken"), Frame1),
+                                "chkAchsenVerstecken", 2400, 1248, 2052, 372);
+    PicAchsen = place(new IconButton([](QSize, qreal dpr) { return qm::drawings::iconTwoClickAxes(dpr); }, Frame1), "PicAchsen", 4200, 1200,
+                      375, 330);
+    PicAchsen->setToolTip(QStringLiteral("Achsen durch zwei Klicks festlegen"));
+    picHelp = place(new IconButton([](QSize, qreal dpr) { return qm::drawings::iconHelp(dpr); }, Frame1), "picHelp", 4680, 1200, 375, 330);
+    picHelp->setToolTip(QStringLiteral("Hilfe anzeigen"));
+    picSEM = place(new IconButton([](QSize, qreal dpr) { return qm::drawings::iconTilt(dpr); }, Frame1), "picSEM", 5160, 1200, 375, 330);
+    picSEM->setToolTip(QStringLiteral("Kipp-Winkel Korrektur (für SEM Bilder)"));
+
+    frameSem = panel(Frame1, "frameSem", 6480, 480, 1575, 1455);
+    Label10 = label(frameSem, "Label10", QStringLiteral("Kipp-Winkel Kompensation: AN"), 120, 240,
+                    1335, 495);
+    Label12 = label(frameSem, "Label12", QStringLiteral("Winkel"), 120, 720, 615, 195);
+    Label11 = label(frameSem, "Label11", QStringLiteral("Faktor:"), 840, 720, 615, 195);
+    txtWinkel = place(new QLineEdit(QStringLiteral("45"), frameSem), "txtWinkel", 120, 960, 375, 285);
+    lblKomp = label(frameSem, "lblKomp", QString(), 825, 1020, 615, 195);
+    frameSem->hide();
+
+    // Below Frame1's visible height: it holds the focus without being seen.
+    txtCoords = place(new KeySinkEdit(Frame1), "txtCoords", 120, 2280, 150, 288);
+
+    // Frame2: the point list.
+    cmdAdd = place(new QPushButton(QStringLiteral("&Add"), Frame2), "cmdAdd", 120, 240, 612, 252);
+    cmdCls = place(new QPushButton(QStringLiteral("cl&s"), Frame2), "cmdCls", 840, 252, 372, 252);
+    cmdCopy = place(new QPushButton(QStringLiteral("&copy"), Frame2), "cmdCopy", 1320, 240, 492, 252);
+    txtErg = place(new QPlainTextEdit(Frame2), "txtErg", 120, 600, 2052, 7332);
+    txtErg->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtErg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtErg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtAvg = place(new QPlainTextEdit(Frame2), "txtAvg", 120, 8040, 2052, 732);
+    txtAvg->setLineWrapMode(QPlainTextEdit::NoWrap);
+
+    // The two-click panel and the help panel lie over Frame2 while their mode is on.
+    frmAchsen = place(new QGroupBox(QStringLiteral("Achsen Modus"), frameHaupt), "frmAchsen", 10200,
+                      240, 2295, 5415);
+    cmdAchsenClose = place(new QPushButton(QStringLiteral("x"), frmAchsen), "cmdAchsenClose", 1980,
+                           165, 195, 270);
+    Label7 = label(frmAchsen, "Label7", QStringLiteral("zwei Klicks erwartet"), 120, 420, 2055, 375);
+    for (int k = 0; k < 2; ++k) {
+        ImgKlick[k] = place(new QLabel(frmAchsen), k == 0 ? "ImgKlick0" : "ImgKlick1", 120,
+                            k == 0 ? 840 : 3120, 2055, 2175);
+        ImgKlick[k]->setScaledContents(true);
+        ImgKlick[k]->setPixmap(qm::drawings::twoClickHint(k, 2.0));
+    }
+    ImgKlick[1]->hide();
+    frmAchsen->hide();
+
+    frameHelp = place(new QGroupBox(QStringLiteral("Help Modus"), frameHaupt), "frameHelp", 10200,
+                      4440, 2295, 4455);
+    struct KeyPicture {
+        int index;
+        float l, t, w, h;
+    };
+    for (const KeyPicture &k : {KeyPicture{0, 840, 480, 495, 495}, KeyPicture{1, 360, 960, 495, 495},
+                                KeyPicture{4, 840, 960, 495, 495}, KeyPicture{2, 1320, 960, 495, 495},
+                                KeyPicture{5, 1560, 2640, 645, 975},
+                                KeyPicture{3, 240, 3120, 1185, 495}}) {
+        const QByteArray name = "Picture1_" + QByteArray::number(k.index);
+        Picture1[k.index] = place(new QLabel(frameHelp), name.constData(), k.l, k.t, k.w, k.h);
+        Picture1[k.index]->setPixmap(keyPicture(k.index, Picture1[k.index]->width()));
+    }
+    Label8 = label(frameHelp, "Label8", QStringLiteral("Shift, Ctrl, Crtrl + Shift"), 240, 1560, 1575, 855);
+    Label9 = label(frameHelp, "Label9", QStringLiteral("Space, Enter"), 240, 3720, 1935, 375);
+    for (QLabel *l : {Label8, Label9}) {
+        QFont f = l->font();
+        f.setBold(true);
+        f.setPointSizeF(13.5);
+        l->setFont(f);
+    }
+    cmdHelpClose = place(new QPushButton(QStringLiteral("x"), frameHelp), "cmdHelpClose", 1980, 165, 195, 270);
+    frameHelp->hide();
+
+    // The markers lie above the picture.
+    lblXAchse = place(new MarkerLabel(frameHaupt), "lblXAchse", 480, 8040, 2820, 30);
+    lblXTick = place(new MarkerLabel(frameHaupt), "lblXTick", 3120, 7950, 30, 210);
+    lblYAchse = place(new MarkerLabel(frameHaupt), "lblYAchse", 720, 6360, 30, 1890);
+    lblYTick = place(new MarkerLabel(frameHaupt), "lblYTick", 675, 6480, 180, 30);
+    for (MarkerLabel *m : {lblXAchse, lblXTick, lblYAchse, lblYTick})
+        m->raise();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(400);
+}
+
+void Form1::createMenus() {
+    auto action = [this](QMenu *menu, const char *name, const QString &text,
+                         const QKeySequence &shortcut = {}) {
+        QAction *a = menu->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcut(shortcut);
+        a->setShortcutContext(Qt::WindowShortcut);
+        return a;
+    };
+    auto menu = [this](const char *name, const QString &text) {
+        QMenu *m = menuBar()->addMenu(text);
+        m->setObjectName(QString::fromLatin1(name));
+        return m;
+    };
+    mnuDatei = menu("mnuDatei", QStringLiteral("&Datei"));
+    mnuSaveSettings = action(mnuDatei, "mnuSaveSettings", QStringLiteral("&Speichern"),
+                             QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnuLoadSettings = action(mnuDatei, "mnuLoadSettings", QStringLiteral("&Laden"),
+                             QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuBildVonClipb = action(mnuDatei, "mnuBildVonClipb", QStringLiteral("Bild aus Zwischenableage laden"));
+    mnuAction = menu("mnuAction", QStringLiteral("Achse&n"));
+    mnuSwapAchse = action(mnuAction, "mnuSwapAchse", QStringLiteral("&Aktiviere andere Achse"),
+                          QKeySequence(Qt::Key_F2));
+    mnuCropAxes = action(mnuAction, "mnuCropAxes", QStringLiteral("&Beide Achsen gleich lang"),
+                         QKeySequence(Qt::Key_F3));
+    mnuSettings = menu("mnuSettings", QStringLiteral("&Einstellungen"));
+    mnuEinstellungen = action(mnuSettings, "mnuEinstellungen", QStringLiteral("&Einstellungen"),
+                              QKeySequence(Qt::Key_F4));
+    mnuEinstellungen->setCheckable(true);
+    mnuFileAssoc = action(mnuSettings, "mnuFileAssoc", QStringLiteral("Dateien&dungen..."),
+                          QKeySequence(Qt::Key_F5));
+    mnuFileAssoc->setVisible(false);
+    mnuFileAssoc->setEnabled(false);
+    mnuLanguages = menu("mnuLanguages", QStringLiteral("Sprache"));
+    mnuLanguage[0] = action(mnuLanguages, "mnuLanguage0", QStringLiteral("Englisch"));
+    mnuLanguage[1] = action(mnuLanguages, "mnuLanguage1", QStringLiteral("Deutsch"));
+    for (QAction *a : mnuLanguage)
+        a->setCheckable(true);
+    mnuInfo = menu("mnuInfo", QStringLiteral("&?"));
+    mnuHelp = action(mnuInfo, "mnuHelp", QStringLiteral("Hilfe"), QKeySequence(Qt::Key_F1));
+    mnuHelp->setVisible(false);
+    mnuAbout = action(mnuInfo, "mnuAbout", QStringLiteral("Ü&ber"));
+}
+
+void Form1::connectHandlers() {
+    connect(imgBild, &PictureView::mouseMoved, this, &Form1::imgBild_MouseMove);
+    connect(imgBild, &PictureView::filesDropped, this, [this](const QStringList &paths) {
+        // Only the first of the dropped files counts.
+        lblpfad->setText(paths.first());
+        BildOderQLMLaden(paths.first());
+    });
+    connect(chkLogX, &QCheckBox::stateChanged, this, [this] { chkLog_Click(chkLogX, txtFormatX); });
+    connect(chkLogY, &QCheckBox::stateChanged, this, [this] { chkLog_Click(chkLogY, txtFormatY); });
+    connect(mnuLoadSettings, &QAction::triggered, this, &Form1::openPictureDialog);
+    connect(mnuBildVonClipb, &QAction::triggered, this, &Form1::BildAusClipboardEinfügen);
+}
+
+// --- window geometry in twips ---
+
+void Form1::applyWindowGeometry() {
+    const double pp = tw::perPixel(this);
+    const QRect frame = frameGeometry();
+    const QSize decoration = frame.size() - geometry().size();
+    const QSize outer(static_cast<int>(std::lround(m_window.width / pp)),
+                      static_cast<int>(std::lround(m_window.height / pp)));
+    const QPoint pos(static_cast<int>(std::lround(m_window.left / pp)),
+                     static_cast<int>(std::lround(m_window.top / pp)));
+    m_window.frame = QRect(pos, outer);
+    move(pos);
+    resize((outer - decoration).expandedTo(QSize(1, 1)));
+}
+
+float Form1::formWidth() const {
+    const QRect frame = frameGeometry();
+    if (frame.size() == m_window.frame.size())
+        return m_window.width;
+    return static_cast<float>(frame.width() * tw::perPixel(this));
+}
+
+float Form1::formHeight() const {
+    const QRect frame = frameGeometry();
+    if (frame.size() == m_window.frame.size())
+        return m_window.height;
+    return static_cast<float>(frame.height() * tw::perPixel(this));
+}
+
+float Form1::formLeft() const {
+    const QRect frame = frameGeometry();
+    if (frame.topLeft() == m_window.frame.topLeft())
+        return m_window.left;
+    return static_cast<float>(frame.x() * tw::perPixel(this));
+}
+
+float Form1::formTop() const {
+    const QRect frame = frameGeometry();
+    if (frame.topLeft() == m_window.frame.topLeft())
+        return m_window.top;
+    return static_cast<float>(frame.y() * tw::perPixel(this));
+}
+
+void Form1::setFormWidth(float v) {
+    if (!(v >= 0) || !std::isfinite(v) || windowStateValue() != 0)
+        return;
+    m_window = {v, formHeight(), formLeft(), formTop(), {}};
+    applyWindowGeometry();
+}
+
+void Form1::setFormHeight(float v) {
+    if (!(v >= 0) || !std::isfinite(v) || windowStateValue() != 0)
+        return;
+    m_window = {formWidth(), v, formLeft(), formTop(), {}};
+    applyWindowGeometry();
+}
+
+void Form1::setFormLeft(float v) {
+    if (!std::isfinite(v) || windowStateValue() != 0)
+        return;
+    m_window = {formWidth(), formHeight(), v, formTop(), {}};
+    applyWindowGeometry();
+}
+
+void Form1::setFormTop(float v) {
+    if (!std::isfinite(v) || windowStateValue() != 0)
+        return;
+    m_window = {formWidth(), formHeight(), formLeft(), v, {}};
+    applyWindowGeometry();
+}
+
+int Form1::windowStateValue() const {
+    if (windowState() & Qt::WindowMinimized)
+        return 1;
+    if (windowState() & Qt::WindowMaximized)
+        return 2;
+    return 0;
+}
+
+void Form1::setWindowStateValue(int state) {
+    switch (state) {
+    case 0:
+        setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+        break;
+    case 1:
+        setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
+        break;
+    case 2:
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+        break;
+    default:
+        break;
+    }
+}
+
+void Form1::resizeEvent(QResizeEvent *event) {
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void Form1::closeEvent(QCloseEvent *event) {
+    // Closing the main window ends the program at once; nothing is saved.
+    Timer1->stop();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != this)
+            w->hide();
+    event->accept();
+    QCoreApplication::exit(0);
+}
+
+// --- start-up ---
+
+void Form1::Form_Load(const QString &commandLine) {
+    setWindowTitle(QStringLiteral("%1 %2").arg(QLatin1String(qm::kTitle), qm::versionText()));
+    SettingsEinstellen();
+    HaupframeZeigen();
+    lblCoords->setFrameStyle(QFrame::NoFrame);
+    show();
+    imgBild->setCursor(Qt::CrossCursor);
+
+    const int t = settingsStore()->axisThickness();
+    tw::setHeight(lblXAchse, static_cast<float>(t * 14));
+    tw::setWidth(lblYAchse, static_cast<float>(t * 14));
+    tw::setWidth(lblXTick, static_cast<float>(t * 14));
+    tw::setHeight(lblYTick, static_cast<float>(t * 14));
+
+    tw::setLeft(lblYTick, tw::left(lblYAchse) - qm::half(tw::width(lblYTick)));
+    tw::setTop(lblXTick, tw::top(lblXAchse) - qm::half(tw::height(lblXTick)));
+    AchsenLängenAnpassen();
+
+    const std::array<MarkerLabel *, 4> order{lblXAchse, lblXTick, lblYAchse, lblYTick};
+    for (int i = 0; i < 4; ++i) {
+        Module1::AchsenStartPos[0][i] =
+            static_cast<qint16>(qm::toWholeNumber(tw::top(order[i])).value_or(0));
+        Module1::AchsenStartPos[1][i] =
+            static_cast<qint16>(qm::toWholeNumber(tw::left(order[i])).value_or(0));
+    }
+    VerschiebeObjekt = lblXAchse;
+    BildOderQLMLaden(commandLine);
+    Timer1->start();
+}
+
+void Form1::SettingsEinstellen() {}
+
+void Form1::HaupframeZeigen() {
+    frameHaupt->setVisible(true);
+    frameHaupt->raise();
+}
+
+frmSettings *Form1::settingsStore() {
+    if (!m_settings)
+        m_settings = new frmSettings(this);
+    return m_settings;
+}
+
+// --- layout ---
+
+void Form1::Form_Resize() {
+    if (!frameHaupt)
+        return;
+    const double W = formWidth();
+    const double H = formHeight();
+    tw::setHeight(frameHaupt, static_cast<float>(H - 700));
+    tw::setTop(frameHaupt, 0);
+    tw::setLeft(frameHaupt, 0);
+    tw::setWidth(frameHaupt, static_cast<float>(W));
+
+    tw::setLeft(Frame2, static_cast<float>(W - tw::width(Frame2) - 150));
+    tw::setHeight(Frame2, static_cast<float>(H - tw::top(Frame2) - 800));
+    tw::setHeight(txtErg, static_cast<float>(double(tw::height(Frame2)) - 800 - tw::height(txtAvg)));
+    tw::setTop(txtAvg, static_cast<float>(double(tw::top(txtErg)) + tw::height(txtErg) + 100));
+    tw::setWidth(Frame1, static_cast<float>(double(tw::left(Frame2)) - 250));
+    tw::setWidth(lblpfad, static_cast<float>(double(tw::width(Frame1)) - 300));
+
+    // 0 ÷ 0 cannot be computed; the aspect then counts as 0.
+    const double P = BildPixelHoehe != 0 ? double(BildPixelBreite) / BildPixelHoehe : 0.0;
+    const double free = double(tw::height(Frame2)) - tw::height(Frame1) - 100;
+    const float A = free != 0 ? static_cast<float>(tw::width(Frame1) / free) : 0.0f;
+
+    if (settingsStore()->stretchPicture()) {
+        tw::setHeight(imgBild, static_cast<float>(H - tw::top(imgBild) - 1000));
+        tw::setWidth(imgBild, static_cast<float>(W - tw::left(imgBild) - 500 - tw::width(txtErg)));
+    } else if (P < A) {
+        const double area = double(tw::height(Frame2)) - tw::height(Frame1);
+        tw::setHeight(imgBild, static_cast<float>(area - 300));
+        if (BildPixelHoehe != 0)
+            tw::setWidth(imgBild, static_cast<float>(BildPixelBreite * area / BildPixelHoehe));
+    } else {
+        tw::setWidth(imgBild, tw::width(Frame1));
+        if (BildPixelBreite != 0)
+            tw::setHeight(imgBild, static_cast<float>(double(BildPixelHoehe) * tw::width(Frame1) /
+                                                      BildPixelBreite));
+    }
+
+    for (QGroupBox *panelOver : {frmAchsen, frameHelp}) {
+        tw::setTop(panelOver, tw::top(Frame2));
+        tw::setLeft(panelOver, tw::left(Frame2));
+        tw::setHeight(panelOver, tw::height(Frame2));
+    }
+    frmAchsen->setVisible(AchsenDurchKlick != 0);
+    frameHelp->setVisible(HelpModus != 0);
+}
+
+// --- markers as plain values ---
+
+qm::Markers Form1::markers() const {
+    return {tw::rect(lblXAchse), tw::rect(lblXTick), tw::rect(lblYAchse), tw::rect(lblYTick)};
+}
+
+void Form1::setMarkers(const qm::Markers &m) {
+    tw::setRect(lblXAchse, m.xAchse);
+    tw::setRect(lblXTick, m.xTick);
+    tw::setRect(lblYAchse, m.yAchse);
+    tw::setRect(lblYTick, m.yTick);
+}
+
+// --- multi-line boxes hold CR LF ---
+
+QString Form1::boxText(const QPlainTextEdit *box) {
+    QString text = box->toPlainText();
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return text;
+}
+
+void Form1::setBoxText(QPlainTextEdit *box, const QString &text) {
+    QString plain = text;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    box->setPlainText(plain);
+}

@@ -1,0 +1,5 @@
+target_sources(quillmeter_core PRIVATE
+  calibration/statistics.h calibration/statistics.cpp
+  calibration/tilt_correction.h calibration/tilt_correction.cpp
+)
+target_sources(quillmeter_core PRIVATE calibration/calibration.h calibration/calibration.cpp)

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+// The language file Sprachen.txt and its key lookup. A key line is the key in square
+// brackets, TAB, the English text, TAB, the German text, CR LF; runs of TABs and of empty
+// lines count as one. The same line syntax serves Settings.txt.
+namespace qm::lang {
+
+// Collapses TAB runs into one TAB, then CR LF runs into one CR LF, in that order.
+QString normaliseLanguageText(QString text);
+
+// The column Index of the line that follows the first occurrence of SuchStr anywhere in the
+// normalised text SprachenDatei; "[ENTER]" in it becomes CR LF. Empty when the key, the
+// line or the column is missing, and for a negative Index.
+QString SprachenDatenHolen(const QString &SuchStr, const QString &SprachenDatei, qint16 Index);
+
+// The text of key SuchStr in language SprachIndex (0 English, 1 German), read afresh from
+// programFolder()/Sprachen.txt. Every failure gives the empty string.
+QString MeldungLaden(const QString &SuchStr, qint16 SprachIndex);
+
+// Column 0 of key SuchStr in a text of the file format; "0" when the text is empty after
+// normalisation.
+QString GetInfoFromString(const QString &SuchStr, const QString &DurchsuchterStr);
+
+// programFolder() + "/Sprachen.txt".
+QString languageFilePath();
+
+// The language file's text, normalised; empty optional when it is missing or unreadable.
+std::optional<QString> readLanguageFile();
+
+enum class LanguageFileStatus {
+    Missing,    // no file (the window shows "Language file not found")
+    Unreadable, // exists but cannot be read, e.g. a folder of that name
+    Empty,      // nothing left after normalisation ("Language File empty")
+    Ok,
+};
+
+// The check a window runs before it applies a language.
+LanguageFileStatus languageFileStatus();
+
+enum class TextProperty { ToolTipText, Caption };
+
+// One row of a key table: which key's text goes to which control's property.
+struct LanguageKey {
+    QString key;     // e.g. "[mnuDatei]"
+    QString window;  // "Form1", "frmAbout" or "frmSettings"
+    QString control; // the control's name; array items as "mnuLanguage(0)", "Label(4)"
+    TextProperty property;
+};
+
+// The main window's table in the order it is applied; its last row is the About window's
+// description. "[Start value of axis]" serves all four axis value boxes.
+const std::vector<LanguageKey> &mainWindowKeys();
+
+// The settings dialog's table in the order it is applied.
+const std::vector<LanguageKey> &settingsDialogKeys();
+
+// The one message looked up outside the two tables: the file-type association failed.
+inline constexpr const char *kFileTypesNotAssociatedKey = "[File types not be associated]";
+
+} // namespace qm::lang

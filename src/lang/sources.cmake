@@ -1,0 +1,6 @@
+target_sources(quillmeter_core PRIVATE
+  lang/language_lookup.h lang/language_lookup.cpp
+)
+
+# The language file lives beside the executable.
+configure_file(${PROJECT_SOURCE_DIR}/resources/Sprachen.txt ${QM_OUTPUT_DIR}/Sprachen.txt COPYONLY)

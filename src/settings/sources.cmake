@@ -1,0 +1,4 @@
+target_sources(quillmeter_ui PRIVATE
+  settings/frm_settings.h settings/frm_settings.cpp
+  settings/pointer_shapes.h settings/pointer_shapes.cpp
+)

@@ -1,0 +1,291 @@
+#include "storage/project_file.h"
+
+#include "common/ansi_codec.h"
+#include "common/numbers.h"
+#include "storage/file_helpers.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringView>
+#include <cmath>
+#include <limits>
+
+namespace qm {
+namespace {
+
+const QLatin1String kBild("Bild:");
+const QLatin1String kErgAnfang("//txtErg Anfang:");
+const QLatin1String kErgEnde("txtErg Ende:\\\\");
+const QLatin1String kAvgAnfang("//txtAvg Anfang:");
+const QLatin1String kAvgEnde("txtAvg Ende:\\\\");
+const QLatin1String kCrLf("\r\n");
+constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
+
+// Lines 2 to 35 in the file's order. ProjectState and ProjectRead share the member names, so
+// the writer and the reader walk the same table.
+template <class Marker, class Visitor> void visitMarker(const char *name, Marker &m, Visitor &v) {
+    const QString prefix = QLatin1String(name);
+    v.decimal(prefix + QLatin1String(".Left:"), m.left);
+    v.decimal(prefix + QLatin1String(".Width:"), m.width);
+    v.decimal(prefix + QLatin1String(".Height:"), m.height);
+    v.decimal(prefix + QLatin1String(".Top:"), m.top);
+}
+
+template <class State, class Visitor> void visitValueLines(State &s, Visitor &v) {
+    v.whole(QStringLiteral("Form1.WindowState:"), s.windowState);
+    v.decimal(QStringLiteral("Form.Width:"), s.formWidth);
+    v.decimal(QStringLiteral("Form.Height:"), s.formHeight);
+    v.decimal(QStringLiteral("Form.Left:"), s.formLeft);
+    v.decimal(QStringLiteral("Form.Top:"), s.formTop);
+    visitMarker("lblXAchse", s.xAchse, v);
+    visitMarker("lblXTick", s.xTick, v);
+    visitMarker("lblYAchse", s.yAchse, v);
+    visitMarker("lblYTick", s.yTick, v);
+    v.text(QStringLiteral("txtStartX:"), s.txtStartX);
+    v.text(QStringLiteral("txtStartY:"), s.txtStartY);
+    v.text(QStringLiteral("txtEndeX:"), s.txtEndeX);
+    v.text(QStringLiteral("txtEndeY:"), s.txtEndeY);
+    v.whole(QStringLiteral("chkLogX:"), s.chkLogX);
+    v.whole(QStringLiteral("chkLogY:"), s.chkLogY);
+    v.text(QStringLiteral("txtFormatX:"), s.txtFormatX);
+    v.text(QStringLiteral("txtFormatY:"), s.txtFormatY);
+    v.text(QStringLiteral("txtAchsendicke:"), s.txtAchsendicke);
+    v.text(QStringLiteral("txtAchsenfarbe:"), s.txtAchsenfarbe);
+    v.text(QStringLiteral("txtMausCursorBild:"), s.txtMausCursorBild);
+    v.text(QStringLiteral("txtMausCursorAchsen:"), s.txtMausCursorAchsen);
+    v.whole(QStringLiteral("chkBildStretch:"), s.chkBildStretch);
+}
+
+// Every line of a list ends with CR LF in the file, also when the text came with bare LF
+// line ends, so a reader that splits only at CR LF sees the same lines.
+void appendWithCrLf(QString &out, const QString &text) {
+    out.reserve(out.size() + text.size() + text.size() / 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r')) {
+            out += kCrLf;
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('\n')) {
+            out += kCrLf;
+        } else {
+            out += c;
+        }
+    }
+}
+
+struct Writer {
+    QString &out;
+    void line(const QString &key, const QString &value) {
+        out += key;
+        out += value;
+        out += kCrLf;
+    }
+    void whole(const QString &key, int value) { line(key, QString::number(value)); }
+    void decimal(const QString &key, float value) { line(key, formatGeneral7(value)); }
+    void text(const QString &key, const QString &value) { line(key, value); }
+};
+
+// Hands out the lines of a text one by one; a line ends at CR LF, a lone CR or a lone LF.
+class LineReader {
+public:
+    explicit LineReader(QStringView text) : m_text(text) {}
+
+    std::optional<QStringView> next() {
+        const qsizetype size = m_text.size();
+        if (m_pos >= size)
+            return std::nullopt;
+        qsizetype end = m_pos;
+        while (end < size && m_text[end] != QLatin1Char('\r') && m_text[end] != QLatin1Char('\n'))
+            ++end;
+        const QStringView line = m_text.sliced(m_pos, end - m_pos);
+        m_pos = end;
+        if (m_pos < size) {
+            const bool crLf = m_text[m_pos] == QLatin1Char('\r') && m_pos + 1 < size &&
+                              m_text[m_pos + 1] == QLatin1Char('\n');
+            m_pos += crLf ? 2 : 1;
+        }
+        return line;
+    }
+
+private:
+    QStringView m_text;
+    qsizetype m_pos = 0;
+};
+
+// Every occurrence of key removed, in one linear pass.
+QString removeAll(QStringView line, QStringView key) {
+    QString out;
+    qsizetype from = 0;
+    qsizetype hit = line.indexOf(key, from);
+    if (hit < 0)
+        return line.toString();
+    out.reserve(line.size());
+    while (hit >= 0) {
+        out += line.sliced(from, hit - from);
+        from = hit + key.size();
+        hit = line.indexOf(key, from);
+    }
+    out += line.sliced(from);
+    return out;
+}
+
+// No number a control can take is this long; a damaged file's megabyte line is not converted.
+constexpr qsizetype kMaxNumberText = 4096;
+
+std::optional<double> toNumber(const QString &value) {
+    if (value.size() > kMaxNumberText)
+        return std::nullopt;
+    return numberFromLocaleText(value);
+}
+
+std::optional<float> toSingle(const QString &value) {
+    const std::optional<double> d = toNumber(value);
+    if (!d || !std::isfinite(*d) || std::fabs(*d) > std::numeric_limits<float>::max())
+        return std::nullopt;
+    return static_cast<float>(*d);
+}
+
+std::optional<int> toWhole(const QString &value) {
+    const std::optional<double> d = toNumber(value);
+    if (!d)
+        return std::nullopt;
+    return toWholeNumber(*d);
+}
+
+struct Reader {
+    LineReader &lines;
+    std::optional<QString> value(const QString &key) {
+        const std::optional<QStringView> line = lines.next();
+        if (!line)
+            return std::nullopt;
+        return removeAll(*line, key);
+    }
+    void whole(const QString &key, std::optional<int> &field) {
+        if (const auto v = value(key))
+            field = toWhole(*v);
+    }
+    void decimal(const QString &key, std::optional<float> &field) {
+        if (const auto v = value(key))
+            field = toSingle(*v);
+    }
+    void text(const QString &key, std::optional<QString> &field) { field = value(key); }
+};
+
+// Lines after the start line up to endLine, empty lines dropped, each kept line with CR LF.
+// startLine is the line last read; when it is the end line itself nothing more is read.
+QString collectList(LineReader &lines, QStringView startLine, QLatin1String endLine) {
+    QString out;
+    if (startLine == endLine)
+        return out;
+    while (const std::optional<QStringView> line = lines.next()) {
+        if (*line == endLine)
+            break;
+        if (line->isEmpty())
+            continue;
+        out += *line;
+        out += kCrLf;
+    }
+    return out;
+}
+
+// "." and ".." would name a folder, not a picture beside the project.
+QString pictureFileName(const QString &value) {
+    const Module1::PfadTeile parts = Module1::PfadZerlegen(value);
+    const QString name = parts.name + parts.endung;
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return {};
+    return name;
+}
+
+} // namespace
+
+QString projectPathFor(const QString &picturePath) {
+    const Module1::PfadTeile parts = Module1::PfadZerlegen(picturePath);
+    return parts.ordner + parts.name + QLatin1String(".qlm");
+}
+
+QByteArray writeProject(const ProjectState &s) {
+    QString out;
+    out.reserve(2048 + s.txtErg.size() + s.txtAvg.size());
+    Writer w{out};
+    const Module1::PfadTeile picture = Module1::PfadZerlegen(s.picturePath);
+    w.text(kBild, picture.name + picture.endung);
+    visitValueLines(s, w);
+    w.line(kErgAnfang, {});
+    appendWithCrLf(out, s.txtErg);
+    out += kCrLf;
+    w.line(kErgEnde, {});
+    w.line(kAvgAnfang, {});
+    appendWithCrLf(out, s.txtAvg);
+    out += kCrLf;
+    w.line(kAvgEnde, {});
+
+    if (ansi::canEncode(out))
+        return ansi::encode(out);
+    QByteArray bytes(kUtf8Bom);
+    bytes += out.toUtf8();
+    return bytes;
+}
+
+bool ProjektSpeichern(const ProjectState &s, QString *error) {
+    QSaveFile file(projectPathFor(s.picturePath));
+    const QByteArray bytes = writeProject(s);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+std::optional<ProjectRead> readProject(const QByteArray &bytes, const QString &projectPath) {
+    if (bytes.isEmpty())
+        return std::nullopt;
+    const QString text = bytes.startsWith(kUtf8Bom)
+                             ? QString::fromUtf8(QByteArrayView(bytes).sliced(3))
+                             : ansi::decode(bytes);
+
+    ProjectRead r;
+    LineReader lines(text);
+    if (const std::optional<QStringView> first = lines.next()) {
+        const QString name = pictureFileName(removeAll(*first, QString(kBild)));
+        r.picturePath =
+            name.isEmpty() ? QString() : Module1::PfadZerlegen(projectPath).ordner + name;
+    }
+    Reader reader{lines};
+    visitValueLines(r, reader);
+
+    const std::optional<QStringView> line36 = lines.next();
+    if (!line36)
+        return r;
+    r.txtErg = collectList(lines, *line36, kErgEnde);
+    if (!lines.next()) // the "//txtAvg Anfang:" line, not examined
+        return r;
+    r.txtAvg = collectList(lines, {}, kAvgEnde);
+    return r;
+}
+
+std::optional<ProjectRead> ProjektLadenDatei(const QString &path) {
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) ||
+        file.size() > Module1::kMaxTextFileBytes)
+        return std::nullopt;
+    // Read in pieces up to one byte past the limit: a device may report its size as 0.
+    QByteArray bytes;
+    bytes.reserve(file.size());
+    char chunk[64 * 1024];
+    for (;;) {
+        const qint64 got = file.read(chunk, sizeof chunk);
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            break;
+        bytes.append(chunk, got);
+        if (bytes.size() > Module1::kMaxTextFileBytes)
+            return std::nullopt;
+    }
+    return readProject(bytes, path);
+}
+
+} // namespace qm

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// The project file (".qlm"): one piece of work beside its picture, as plain values. The main
+// window gathers a ProjectState from its controls for saving and applies a ProjectRead after
+// loading; this code touches no window.
+namespace qm {
+
+// One marker's geometry in twips, in the order its lines stand in the file.
+struct ProjectMarker {
+    float left = 0;
+    float width = 0;
+    float height = 0;
+    float top = 0;
+};
+
+// Everything the writer writes, in the file's order.
+struct ProjectState {
+    QString picturePath; // caption of lblpfad, full path; only its file name is written
+    int windowState = 0; // 0 normal, 1 minimised, 2 maximised
+    float formWidth = 0;
+    float formHeight = 0;
+    float formLeft = 0;
+    float formTop = 0;
+    ProjectMarker xAchse, xTick, yAchse, yTick;
+    QString txtStartX, txtStartY, txtEndeX, txtEndeY;
+    int chkLogX = 0;
+    int chkLogY = 0;
+    QString txtFormatX, txtFormatY;
+    QString txtAchsendicke, txtAchsenfarbe, txtMausCursorBild, txtMausCursorAchsen;
+    int chkBildStretch = 0;
+    QString txtErg, txtAvg;
+};
+
+struct ProjectMarkerRead {
+    std::optional<float> left, width, height, top;
+};
+
+// What a project file gives back. A field is present only when its line existed and, for a
+// number, converted; an absent field leaves its control as it is. A number text longer than
+// 4096 characters counts as no number. Whole numbers are not checked against their control's
+// range: that is the control's business.
+struct ProjectRead {
+    // The project's folder joined with the file-name part of the "Bild:" value, so the picture
+    // always lies beside its project. Empty when that part is empty ("Bild:" alone), "." or
+    // "..": the picture is then cleared.
+    std::optional<QString> picturePath;
+    std::optional<int> windowState;
+    std::optional<float> formWidth, formHeight, formLeft, formTop;
+    ProjectMarkerRead xAchse, xTick, yAchse, yTick;
+    std::optional<QString> txtStartX, txtStartY, txtEndeX, txtEndeY;
+    std::optional<int> chkLogX, chkLogY;
+    std::optional<QString> txtFormatX, txtFormatY;
+    std::optional<QString> txtAchsendicke, txtAchsenfarbe, txtMausCursorBild, txtMausCursorAchsen;
+    std::optional<int> chkBildStretch;
+    // Every kept line ends with CR LF; empty lines are dropped. The point list is present once
+    // line 36 was read, the statistics once the line after the point list's end line was read;
+    // a file that ends before an end line gives the lines collected up to its end.
+    std::optional<QString> txtErg, txtAvg;
+};
+
+// The project of a picture: its extension exchanged for ".qlm", or ".qlm" appended when it has
+// none. An empty picture path gives ".qlm".
+QString projectPathFor(const QString &picturePath);
+
+// The file's bytes: Windows-1252 with CR LF line ends, or UTF-8 with a byte-order mark when
+// some text has no Windows-1252 byte (a name in Cyrillic, say), so nothing turns into "?".
+QByteArray writeProject(const ProjectState &s);
+
+// Writes the project of s.picturePath. The old file is replaced only by a complete new one;
+// on failure it stays as it was, and *error receives the reason.
+bool ProjektSpeichern(const ProjectState &s, QString *error = nullptr);
+
+// Reads a project's bytes line by line, by position. projectPath gives the folder of the
+// picture. Empty when there are no bytes: then nothing changes.
+// A line ends at CR LF, at a lone CR or at a lone LF; reading stops at the end of the data.
+std::optional<ProjectRead> readProject(const QByteArray &bytes, const QString &projectPath);
+
+// Reads the project file at path. Empty when the file is missing, unreadable, empty or larger
+// than Module1::kMaxTextFileBytes.
+std::optional<ProjectRead> ProjektLadenDatei(const QString &path);
+
+} // namespace qm

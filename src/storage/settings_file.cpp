@@ -1,0 +1,79 @@
+#include "storage/settings_file.h"
+
+#include "common/module1.h"
+#include "common/numbers.h"
+#include "common/program_info.h"
+#include "lang/language_lookup.h"
+#include "storage/file_helpers.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace qm {
+namespace {
+
+const QString kFileName = QStringLiteral("/Settings.txt");
+const QString kLanguageKey = QStringLiteral("[Language]");
+
+std::optional<bool> &writableOverride() {
+    static std::optional<bool> writable;
+    return writable;
+}
+
+bool programFolderWritable(const QString &folder) {
+    if (writableOverride())
+        return *writableOverride();
+    const QFileInfo existing(folder + kFileName);
+    if (existing.isFile() && existing.isWritable())
+        return true;
+    const QFileInfo dir(folder);
+    return dir.isDir() && dir.isWritable();
+}
+
+} // namespace
+
+void overrideProgramFolderWritable(std::optional<bool> writable) {
+    writableOverride() = writable;
+}
+
+QString settingsFilePath() {
+    const QString folder = programFolder();
+    if (programFolderWritable(folder))
+        return folder + kFileName;
+    return userConfigFolder() + kFileName;
+}
+
+void SettingsLaden() {
+    Module1::gSprachIndex = 0;
+    const QString path = settingsFilePath();
+    if (!Module1::DateiExistiert(path)) {
+        SettingsSpeichern();
+        return;
+    }
+    // A file that cannot be read keeps language 0 and is left as it is.
+    const std::optional<QString> raw = Module1::DateiLesen(path);
+    if (!raw)
+        return;
+    const QString text = lang::normaliseLanguageText(*raw);
+    if (text.isEmpty())
+        return;
+
+    const QString value = lang::SprachenDatenHolen(kLanguageKey, text, 0);
+    if (value.isEmpty()) {
+        SettingsSpeichern();
+        return;
+    }
+    // Not checked against the offered languages: applying the index deals with that.
+    if (const std::optional<qint32> index = toWholeNumber(readLeadingNumber(value)))
+        Module1::gSprachIndex = *index;
+}
+
+void SettingsSpeichern() {
+    const QString path = settingsFilePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    Module1::DateiSchreiben(kLanguageKey + QLatin1Char('\t') +
+                                QString::number(Module1::gSprachIndex) + QStringLiteral("\r\n"),
+                            path);
+}
+
+} // namespace qm

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// Settings.txt keeps the user-interface language from one run to the next: the one line
+// "[Language]", TAB, the language index, CR LF.
+namespace qm {
+
+// Where Settings.txt lives: beside the executable when that folder (or a Settings.txt already
+// there) can be written, else in userConfigFolder(), as for a program installed under a
+// system prefix.
+QString settingsFilePath();
+
+// Tests decide whether the program folder counts as writable; std::nullopt asks the file
+// system again.
+void overrideProgramFolderWritable(std::optional<bool> writable);
+
+// Reads the language index into Module1::gSprachIndex (0 when the file or entry is missing or
+// unreadable) and writes the file anew when it is missing or has no language entry.
+void SettingsLaden();
+
+// Writes Module1::gSprachIndex as the whole file; a failed write is ignored.
+void SettingsSpeichern();
+
+} // namespace qm

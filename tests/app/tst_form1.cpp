@@ -1,0 +1,206 @@
+#include "form_fixture.h"
+
+#include "app/marker_label.h"
+#include "common/module1.h"
+#include "picture/picture_view.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+namespace tw = qm::twips;
+
+class tst_form1 : public QObject {
+    Q_OBJECT
+
+private:
+    static QString paintedPicture(const QTemporaryDir &dir, int w, int h) {
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        const QString path = dir.filePath(QStringLiteral("chart-%1x%2.png").arg(w).arg(h));
+        image.save(path);
+        return path;
+    }
+
+private slots:
+    void startUpCaptionAndMarkers() {
+        StartedForm f;
+        QCOMPARE(f->windowTitle(), QStringLiteral("Quillmeter 2.2.2"));
+        const qm::Markers m = f->markers();
+        auto check = [](const qm::TwipsRect &r, float l, float t, float w, float h) {
+            QCOMPARE(r.left, l);
+            QCOMPARE(r.top, t);
+            QCOMPARE(r.width, w);
+            QCOMPARE(r.height, h);
+        };
+        check(m.xAchse, 734, 8040, 2400, 28);
+        check(m.xTick, 3120, 7935, 28, 210);
+        check(m.yAchse, 720, 6494, 28, 1560);
+        check(m.yTick, 630, 6480, 180, 28);
+        const qint16 tops[4] = {8040, 7935, 6494, 6480};
+        const qint16 lefts[4] = {734, 3120, 720, 630};
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(Module1::AchsenStartPos[0][i], tops[i]);
+            QCOMPARE(Module1::AchsenStartPos[1][i], lefts[i]);
+        }
+        QCOMPARE(f->VerschiebeObjekt, static_cast<QWidget *>(f->lblXAchse));
+        QVERIFY(f->Timer1->isActive());
+        QCOMPARE(f->Timer1->interval(), 400);
+        QVERIFY(f->lblpfad->text().isEmpty());
+        QVERIFY(!f->imgBild->hasPicture());
+    }
+
+    void controlsStandAsDesigned_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QRectF>("twips");
+        auto row = [](const char *name, const char *text, qreal l, qreal t, qreal w, qreal h) {
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromUtf8(text)
+                                << QRectF(l, t, w, h);
+        };
+        row("txtStartX", "0", 720, 480, 852, 288);
+        row("txtEndeX", "100", 2400, 480, 852, 288);
+        row("txtStartY", "0", 720, 840, 852, 288);
+        row("txtEndeY", "80", 2400, 840, 852, 288);
+        row("txtFormatX", "0.00", 4020, 516, 1212, 288);
+        row("txtFormatY", "0.00", 4020, 828, 1212, 288);
+        row("chkLogX", "log", 3360, 528, 612, 252);
+        row("chkLogY", "log", 3360, 852, 612, 252);
+        row("lblCoords", "", 120, 1320, 1995, 585);
+        row("PicAchsen", "", 4200, 1200, 375, 330);
+        row("picHelp", "", 4680, 1200, 375, 330);
+        row("picSEM", "", 5160, 1200, 375, 330);
+        row("frameSem", "", 6480, 480, 1575, 1455);
+        row("txtWinkel", "45", 120, 960, 375, 285);
+        row("txtCoords", "", 120, 2280, 150, 288);
+        row("cmdAdd", "&Add", 120, 240, 612, 252);
+        row("cmdCls", "cl&s", 840, 252, 372, 252);
+        row("cmdCopy", "&copy", 1320, 240, 492, 252);
+        row("PicDummy", "", 2160, 2520, 1932, 1452);
+        row("ImgKlick0", "", 120, 840, 2055, 2175);
+        row("ImgKlick1", "", 120, 3120, 2055, 2175);
+    }
+
+    void controlsStandAsDesigned() {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(QRectF, twips);
+        StartedForm f(QString(), false);
+        auto *w = f->findChild<QWidget *>(name);
+        QVERIFY2(w, qPrintable(name));
+        const qm::TwipsRect r = tw::rect(w);
+        QCOMPARE(QRectF(r.left, r.top, r.width, r.height), twips);
+        if (auto *edit = qobject_cast<QLineEdit *>(w))
+            QCOMPARE(edit->text(), text);
+        else if (auto *button = qobject_cast<QAbstractButton *>(w))
+            QCOMPARE(button->text(), text);
+    }
+
+    void hiddenPanelsAndMenus() {
+        StartedForm f(QString(), false);
+        QVERIFY(!f->frmAchsen->isVisible());
+        QVERIFY(!f->frameHelp->isVisible());
+        QVERIFY(!f->frameSem->isVisible());
+        QVERIFY(!f->PicDummy->isVisible());
+        QCOMPARE(f->frmAchsen->title(), QStringLiteral("Achsen Modus"));
+        QCOMPARE(f->frameHelp->title(), QStringLiteral("Help Modus"));
+        QCOMPARE(f->mnuSaveSettings->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+        QCOMPARE(f->mnuLoadSettings->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+        QCOMPARE(f->mnuSwapAchse->shortcut(), QKeySequence(Qt::Key_F2));
+        QCOMPARE(f->mnuCropAxes->shortcut(), QKeySequence(Qt::Key_F3));
+        QCOMPARE(f->mnuEinstellungen->shortcut(), QKeySequence(Qt::Key_F4));
+        QVERIFY(!f->mnuFileAssoc->isVisible());
+        QVERIFY(!f->mnuFileAssoc->isEnabled());
+        QVERIFY(!f->mnuHelp->isVisible());
+        QVERIFY(f->mnuAbout->isVisible());
+        // Markers lie above the picture.
+        const QWidgetList kids = [&] {
+            QWidgetList l;
+            for (QObject *o : f->frameHaupt->children())
+                if (auto *w = qobject_cast<QWidget *>(o))
+                    l << w;
+            return l;
+        }();
+        QVERIFY(kids.indexOf(f->lblXAchse) > kids.indexOf(f->imgBild));
+    }
+
+    // The window's worked example: 12690 × 9435 twips.
+    void layoutWorkedExample_data() {
+        QTest::addColumn<int>("pixelWidth");
+        QTest::addColumn<int>("pixelHeight");
+        QTest::addColumn<float>("imageWidth");
+        QTest::addColumn<float>("imageHeight");
+        QTest::newRow("no picture") << 0 << 0 << 7575.0f << 6283.0f;
+        QTest::newRow("800 x 600") << 800 << 600 << float(800.0 * 6583 / 600) << 6283.0f;
+        QTest::newRow("1600 x 600") << 1600 << 600 << 9998.0f << 3749.25f;
+    }
+
+    void layoutWorkedExample() {
+        QFETCH(int, pixelWidth);
+        QFETCH(int, pixelHeight);
+        QFETCH(float, imageWidth);
+        QFETCH(float, imageHeight);
+        QTemporaryDir dir;
+        const QString picture =
+            pixelWidth ? paintedPicture(dir, pixelWidth, pixelHeight) : QString();
+        StartedForm f(picture, false);
+        QCOMPARE(f->BildPixelBreite, pixelWidth);
+        QCOMPARE(f->BildPixelHoehe, pixelHeight);
+        f->setFormWidth(12690);
+        f->setFormHeight(9435);
+        QCOMPARE(f->formWidth(), 12690.0f);
+        QCOMPARE(f->formHeight(), 9435.0f);
+        QCOMPARE(tw::width(f->frameHaupt), 12690.0f);
+        QCOMPARE(tw::height(f->frameHaupt), 8735.0f);
+        QCOMPARE(tw::left(f->Frame2), 10248.0f);
+        QCOMPARE(tw::height(f->Frame2), 8635.0f);
+        QCOMPARE(tw::height(f->txtErg), 7103.0f);
+        QCOMPARE(tw::top(f->txtAvg), 7803.0f);
+        QCOMPARE(tw::width(f->Frame1), 9998.0f);
+        QCOMPARE(tw::width(f->lblpfad), 9698.0f);
+        QCOMPARE(tw::width(f->imgBild), imageWidth);
+        QCOMPARE(tw::height(f->imgBild), imageHeight);
+        QCOMPARE(tw::left(f->imgBild), 120.0f);
+        QCOMPARE(tw::top(f->imgBild), 2160.0f);
+        QCOMPARE(tw::height(f->Frame1), 2052.0f);
+        QCOMPARE(tw::width(f->Frame2), 2292.0f);
+    }
+
+    void pictureLoadFitsWindowHeight() {
+        QTemporaryDir dir;
+        StartedForm f(paintedPicture(dir, 800, 600), false);
+        // The load keeps the picture's width of the first layout (7575) and sets the window
+        // just below the picture's proportional height.
+        QCOMPARE(f->formHeight(), float(2160 + 7575 * 0.75 + 500));
+    }
+
+    void twipsReadBackExactly() {
+        StartedForm f(QString(), false);
+        for (float v : {734.0f, 8777.333f, 0.5f, 1.0f / 3.0f, 12345.678f}) {
+            QVERIFY(tw::setLeft(f->lblXTick, v));
+            QCOMPARE(tw::left(f->lblXTick), v);
+        }
+        QVERIFY(!tw::setWidth(f->lblXTick, -1));
+        QCOMPARE(tw::width(f->lblXTick), 28.0f);
+        // 734 twips stand at pixel 49 at 96 dpi.
+        QVERIFY(tw::setLeft(f->lblXAchse, 734));
+        QCOMPARE(f->lblXAchse->x(), 49);
+    }
+
+    void tooSmallWindowKeepsSizes() {
+        StartedForm f(QString(), false);
+        const float ergHeight = tw::height(f->txtErg);
+        f->setFormHeight(1500);
+        // Frame2 would get a negative height: it and the boxes below keep theirs.
+        QVERIFY(tw::height(f->Frame2) >= 0);
+        QVERIFY(tw::height(f->txtErg) >= 0);
+        QCOMPARE(tw::height(f->txtErg), ergHeight);
+    }
+};
+
+QTEST_MAIN(tst_form1)
+#include "tst_form1.moc"

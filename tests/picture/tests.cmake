@@ -1,0 +1,5 @@
+foreach(t tst_picture_loading)
+  qm_add_test(${t} ${CMAKE_CURRENT_SOURCE_DIR}/picture/${t}.cpp ui)
+  target_include_directories(${t} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support)
+  target_compile_definitions(${t} PRIVATE QM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+endforeach()

@@ -1,0 +1,235 @@
+#include "form_fixture.h"
+
+#include "picture/picture_loader.h"
+#include "picture/picture_view.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMimeData>
+#include <QPainter>
+#include <QTimer>
+#include <QtEndian>
+#include <functional>
+
+namespace {
+
+QString paint(const QTemporaryDir &dir, const QString &name, QSize size, const char *format) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setPen(QPen(Qt::black, 3));
+    p.drawLine(10, size.height() - 10, size.width() - 10, 10);
+    p.end();
+    const QString path = dir.filePath(name);
+    image.save(path, format);
+    return path;
+}
+
+QString writeBytes(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes) {
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return path;
+}
+
+quint32 crc32Of(const QByteArray &bytes) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (char c : bytes) {
+        crc ^= static_cast<quint8>(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A PNG whose header claims a huge picture and whose data is a few bytes.
+QByteArray hugePngHeader(quint32 w, quint32 h) {
+    QByteArray ihdr("IHDR");
+    char dims[8];
+    qToBigEndian(w, dims);
+    qToBigEndian(h, dims + 4);
+    ihdr.append(dims, 8);
+    ihdr.append("\x08\x02\x00\x00\x00", 5);
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    char len[4];
+    qToBigEndian<quint32>(13, len);
+    png.append(len, 4).append(ihdr);
+    char crc[4];
+    qToBigEndian<quint32>(crc32Of(ihdr), crc);
+    png.append(crc, 4);
+    png.append(QByteArray(64, '\0'));
+    return png;
+}
+
+qint64 peakMemoryKiB() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+void dropFiles(QWidget *target, const QStringList &paths) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString &p : paths)
+        urls << QUrl::fromLocalFile(p);
+    data.setUrls(urls);
+    const QPointF at(10, 10);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+} // namespace
+
+class tst_picture_loading : public QObject {
+    Q_OBJECT
+
+private slots:
+    void commandLineLoadsPicture() {
+        QTemporaryDir dir;
+        const QString path = paint(dir, QStringLiteral("plot.png"), {640, 480}, "PNG");
+        StartedForm f(path);
+        QCOMPARE(f->lblpfad->text(), path);
+        QVERIFY(f->imgBild->hasPicture());
+        QCOMPARE(f->BildPixelBreite, 640);
+        QCOMPARE(f->BildPixelHoehe, 480);
+    }
+
+    void formatsBeyondTheClassicThree_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("format");
+        for (const char *f : {"bmp", "jpg", "gif", "png", "tif", "webp"})
+            QTest::newRow(f) << QStringLiteral("chart.") + QLatin1String(f) << QByteArray(f);
+    }
+
+    void formatsBeyondTheClassicThree() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, format);
+        QTemporaryDir dir;
+        QString path = paint(dir, name, {300, 200}, format.constData());
+        if (!QFile::exists(path)) {
+            // Qt writes no GIF; a GIF for reading is made from its bytes.
+            QVERIFY(format == "gif");
+            path = writeBytes(dir, name, QByteArray::fromBase64(
+                "R0lGODlhAgACAIAAAP///wAAACwAAAAAAgACAAACAoRRADs="));
+        }
+        StartedForm f(path, false);
+        QVERIFY(f->imgBild->hasPicture());
+        QVERIFY(f->BildPixelBreite > 0);
+    }
+
+    void badPicturesKeepThePreviousOne_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char *k : {"missing", "zero bytes", "truncated jpeg", "text named jpg",
+                              "huge png header", "quoted path"})
+            QTest::newRow(k) << QString::fromLatin1(k);
+    }
+
+    void badPicturesKeepThePreviousOne() {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString good = paint(dir, QStringLiteral("good.png"), {800, 600}, "PNG");
+        QString bad;
+        if (kind == QLatin1String("missing")) {
+            bad = dir.filePath(QStringLiteral("nothing-here.png"));
+        } else if (kind == QLatin1String("zero bytes")) {
+            bad = writeBytes(dir, QStringLiteral("empty.jpg"), {});
+        } else if (kind == QLatin1String("truncated jpeg")) {
+            const QString jpeg = paint(dir, QStringLiteral("whole.jpg"), {800, 600}, "JPEG");
+            QFile f(jpeg);
+            f.open(QIODevice::ReadOnly);
+            bad = writeBytes(dir, QStringLiteral("cut.jpg"), f.readAll().left(f.size() / 2));
+        } else if (kind == QLatin1String("text named jpg")) {
+            bad = writeBytes(dir, QStringLiteral("notes.jpg"), "these are no pixels\r\n");
+        } else if (kind == QLatin1String("huge png header")) {
+            bad = writeBytes(dir, QStringLiteral("huge.png"), hugePngHeader(100000, 100000));
+        } else {
+            bad = QLatin1Char('"') + good + QLatin1Char('"');
+        }
+        StartedForm f(good, false);
+        const qint64 shown = f->imgBild->picture().cacheKey();
+        QElapsedTimer clock;
+        clock.start();
+        f->BildOderQLMLaden(bad);
+        QVERIFY(clock.elapsed() < 5000);
+        QCOMPARE(f->lblpfad->text(), bad);
+        QCOMPARE(f->imgBild->picture().cacheKey(), shown);
+        QCOMPARE(f->BildPixelBreite, 800);
+        QCOMPARE(f->BildPixelHoehe, 600);
+        QVERIFY(peakMemoryKiB() < 1024 * 1024);
+    }
+
+    void dropLoadsOnlyTheFirstFile() {
+        QTemporaryDir dir;
+        const QString first = paint(dir, QStringLiteral("first.png"), {400, 100}, "PNG");
+        const QString second = paint(dir, QStringLiteral("second.png"), {100, 400}, "PNG");
+        StartedForm f(QString(), false);
+        dropFiles(f->imgBild, {first, second, second});
+        QCOMPARE(f->lblpfad->text(), first);
+        QCOMPARE(f->BildPixelBreite, 400);
+        QCOMPARE(f->BildPixelHoehe, 100);
+    }
+
+    void openDialogLoadsAndCancelChangesNothing() {
+        QTemporaryDir dir;
+        const QString path = paint(dir, QStringLiteral("dialog.png"), {500, 250}, "PNG");
+        StartedForm f(QString(), false);
+        QStringList filters;
+        // Answers the open dialog once it is up; the key press below runs it modally.
+        std::function<void(bool)> answerDialog = [&](bool accept) {
+            QTimer::singleShot(20, [&, accept] {
+                QFileDialog *dialog = nullptr;
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (auto *d = qobject_cast<QFileDialog *>(w); d && d->isVisible())
+                        dialog = d;
+                if (!dialog) {
+                    answerDialog(accept);
+                    return;
+                }
+                filters = dialog->nameFilters();
+                if (accept) {
+                    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                    name->setText(path);
+                    QTest::keyClick(name, Qt::Key_Return);
+                } else {
+                    QTest::keyClick(dialog, Qt::Key_Escape);
+                }
+            });
+        };
+        answerDialog(true);
+        QTest::keyClick(f.get(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(f->lblpfad->text(), path);
+        QCOMPARE(f->BildPixelBreite, 500);
+        QVERIFY(filters.first().contains(QStringLiteral("*.qlm")));
+        QVERIFY(filters.first().contains(QStringLiteral("*.webp")));
+
+        answerDialog(false);
+        QTest::keyClick(f.get(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(f->lblpfad->text(), path);
+        QCOMPARE(f->BildPixelBreite, 500);
+    }
+
+    void largeJpegDecodedReducedWithItsOwnSize() {
+        QTemporaryDir dir;
+        const QString path = paint(dir, QStringLiteral("big.jpg"), {4000, 3000}, "JPEG");
+        const auto loaded = qm::loadPictureFile(path, QSize(1000, 700));
+        QVERIFY(loaded);
+        QCOMPARE(loaded->pixelSize, QSize(4000, 3000));
+        QCOMPARE(loaded->image.size(), QSize(1000, 750));
+        const auto full = qm::loadPictureFile(path);
+        QVERIFY(full);
+        QCOMPARE(full->image.size(), QSize(4000, 3000));
+    }
+};
+
+QTEST_MAIN(tst_picture_loading)
+#include "tst_picture_loading.moc"

@@ -1,0 +1,4 @@
+# The registry tests run against the program's own store file, which Windows does not use.
+if(NOT WIN32)
+  qm_add_test(tst_registry ${CMAKE_CURRENT_SOURCE_DIR}/shell/tst_registry.cpp core)
+endif()

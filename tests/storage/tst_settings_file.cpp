@@ -1,0 +1,198 @@
+#include "common/module1.h"
+#include "common/program_info.h"
+#include "storage/settings_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+using Module1::gSprachIndex;
+
+// Settings.txt: reading the language index, writing it, and where the file lives.
+class TestSettingsFile : public QObject {
+    Q_OBJECT
+
+private:
+    std::optional<QTemporaryDir> m_program;
+    std::optional<QTemporaryDir> m_config;
+    QByteArray m_oldConfigHome;
+
+    QString programFile() const { return m_program->path() + QStringLiteral("/Settings.txt"); }
+    QString configFile() const {
+        return m_config->path() + QStringLiteral("/quillmeter/Settings.txt");
+    }
+
+    static bool writeBytes(const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               file.write(bytes) == bytes.size();
+    }
+    static QByteArray readBytes(const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private slots:
+    void initTestCase() { m_oldConfigHome = qgetenv("XDG_CONFIG_HOME"); }
+
+    void init() {
+        m_program.emplace();
+        m_config.emplace();
+        QVERIFY(m_program->isValid() && m_config->isValid());
+        qm::setProgramFolder(m_program->path());
+        qputenv("XDG_CONFIG_HOME", m_config->path().toLocal8Bit());
+        qm::overrideProgramFolderWritable(std::nullopt);
+        gSprachIndex = 77; // loading must start from 0
+    }
+
+    void cleanup() {
+        QFile::setPermissions(m_program->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                     QFileDevice::ExeOwner);
+        m_program.reset();
+        m_config.reset();
+    }
+
+    void cleanupTestCase() {
+        qm::setProgramFolder(QString());
+        qm::overrideProgramFolderWritable(std::nullopt);
+        if (m_oldConfigHome.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", m_oldConfigHome);
+        gSprachIndex = 0;
+    }
+
+    void laden_data() {
+        QTest::addColumn<QByteArray>("content"); // null: no file
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QByteArray>("after"); // null: the file stays as it was
+
+        const QByteArray same;
+        const QByteArray rewritten = "[Language]\t0\r\n";
+        QTest::newRow("no file") << QByteArray() << 0 << rewritten;
+        QTest::newRow("english") << QByteArray("[Language]\t0\r\n") << 0 << same;
+        QTest::newRow("german") << QByteArray("[Language]\t1\r\n") << 1 << same;
+        QTest::newRow("two tabs") << QByteArray("[Language]\t\t1\r\n") << 1 << same;
+        QTest::newRow("only the first field") << QByteArray("[Language]\t1\t0\r\n") << 1 << same;
+        QTest::newRow("no tab after the key") << QByteArray("[Language]1\r\n") << 0 << rewritten;
+        QTest::newRow("key at the very end") << QByteArray("x\r\n[Language]") << 0 << rewritten;
+        QTest::newRow("no entry") << QByteArray("Quillmeter\r\n") << 0 << rewritten;
+        QTest::newRow("not a number") << QByteArray("[Language]\tGerman\r\n") << 0 << same;
+        QTest::newRow("entry on the third line")
+            << QByteArray("Quillmeter settings\r\n\r\n\r\n[Language]\t1\r\nmore\r\n") << 1 << same;
+        QTest::newRow("zero bytes") << QByteArray("") << 0 << same;
+        QTest::newRow("no line end") << QByteArray("[Language]\t1") << 1 << same;
+        QTest::newRow("LF only") << QByteArray("[Language]\t1\nother\n") << 1 << same;
+        QTest::newRow("number then text") << QByteArray("[Language]\t1 (German)\r\n") << 1 << same;
+        QTest::newRow("leading blank") << QByteArray("[Language]\t 1\r\n") << 1 << same;
+        QTest::newRow("unknown language 5") << QByteArray("[Language]\t5\r\n") << 5 << same;
+        QTest::newRow("negative -1") << QByteArray("[Language]\t-1\r\n") << -1 << same;
+        QTest::newRow("half to even 0.5") << QByteArray("[Language]\t0.5\r\n") << 0 << same;
+        QTest::newRow("half to even 1.5") << QByteArray("[Language]\t1.5\r\n") << 2 << same;
+        QTest::newRow("half to even 2.5") << QByteArray("[Language]\t2.5\r\n") << 2 << same;
+        QTest::newRow("hexadecimal") << QByteArray("[Language]\t&H1\r\n") << 1 << same;
+        QTest::newRow("beyond 32 bits") << QByteArray("[Language]\t3000000000\r\n") << 0 << same;
+    }
+    void laden() {
+        QFETCH(QByteArray, content);
+        QFETCH(int, index);
+        QFETCH(QByteArray, after);
+        if (!content.isNull())
+            QVERIFY(writeBytes(programFile(), content));
+
+        qm::SettingsLaden();
+
+        QCOMPARE(gSprachIndex, index);
+        QVERIFY(QFileInfo::exists(programFile()));
+        QCOMPARE(readBytes(programFile()), after.isNull() ? content : after);
+        QVERIFY(!QFileInfo::exists(configFile()));
+    }
+
+    void speichernReplacesTheWholeFile_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("english") << 0 << QByteArray("[Language]\t0\r\n");
+        QTest::newRow("german") << 1 << QByteArray("[Language]\t1\r\n");
+        QTest::newRow("negative") << -1 << QByteArray("[Language]\t-1\r\n");
+        QTest::newRow("large") << 123456 << QByteArray("[Language]\t123456\r\n");
+    }
+    void speichernReplacesTheWholeFile() {
+        QFETCH(int, index);
+        QFETCH(QByteArray, expected);
+        QVERIFY(writeBytes(programFile(), "comment\r\n[Language]\t7\r\nmore text\r\n"));
+        gSprachIndex = index;
+        qm::SettingsSpeichern();
+        QCOMPARE(readBytes(programFile()), expected);
+
+        // The next start reads it back.
+        gSprachIndex = 42;
+        qm::SettingsLaden();
+        QCOMPARE(gSprachIndex, index);
+    }
+
+    void unreadableFileIsLeftAlone() {
+        QVERIFY(QDir(m_program->path()).mkdir(QStringLiteral("Settings.txt")));
+        qm::SettingsLaden();
+        QCOMPARE(gSprachIndex, 0);
+        QVERIFY(QFileInfo(programFile()).isDir());
+
+        // Writing fails quietly and the running program keeps its index.
+        gSprachIndex = 1;
+        qm::SettingsSpeichern();
+        QVERIFY(QFileInfo(programFile()).isDir());
+        QCOMPARE(gSprachIndex, 1);
+    }
+
+    void filePath_data() {
+        QTest::addColumn<int>("writable"); // 1 yes, 0 no, -1 ask the file system
+        QTest::addColumn<bool>("readOnlyFolder");
+        QTest::addColumn<bool>("writableFileThere");
+        QTest::addColumn<bool>("inProgramFolder");
+        QTest::newRow("writable folder") << -1 << false << false << true;
+        QTest::newRow("read-only folder") << -1 << true << false << false;
+        QTest::newRow("read-only folder, writable file") << -1 << true << true << true;
+        QTest::newRow("forced writable") << 1 << false << false << true;
+        QTest::newRow("forced read-only") << 0 << false << false << false;
+    }
+    void filePath() {
+        QFETCH(int, writable);
+        QFETCH(bool, readOnlyFolder);
+        QFETCH(bool, writableFileThere);
+        QFETCH(bool, inProgramFolder);
+        if (readOnlyFolder && ::geteuid() == 0)
+            QSKIP("root writes into read-only folders; the forced rows cover this case");
+        if (writable >= 0)
+            qm::overrideProgramFolderWritable(writable == 1);
+        if (writableFileThere)
+            QVERIFY(writeBytes(programFile(), "[Language]\t1\r\n"));
+        if (readOnlyFolder)
+            QVERIFY(QFile::setPermissions(m_program->path(),
+                                          QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+
+        QCOMPARE(qm::settingsFilePath(), inProgramFolder ? programFile() : configFile());
+    }
+
+    void readOnlyProgramFolderUsesTheConfigFolder() {
+        qm::overrideProgramFolderWritable(false);
+        QVERIFY(writeBytes(programFile(), "[Language]\t1\r\n")); // not ours to use
+
+        qm::SettingsLaden();
+        QCOMPARE(gSprachIndex, 0);
+        QCOMPARE(readBytes(configFile()), QByteArray("[Language]\t0\r\n"));
+
+        gSprachIndex = 1;
+        qm::SettingsSpeichern();
+        QCOMPARE(readBytes(configFile()), QByteArray("[Language]\t1\r\n"));
+        gSprachIndex = 0;
+        qm::SettingsLaden();
+        QCOMPARE(gSprachIndex, 1);
+        QCOMPARE(readBytes(programFile()), QByteArray("[Language]\t1\r\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsFile)
+#include "tst_settings_file.moc"

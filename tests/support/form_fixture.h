@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/form1.h"
+#include "app/icon_button.h"
+#include "app/key_sink_edit.h"
+#include "app/marker_label.h"
+#include "app/select_all_edit.h"
+#include "app/twips.h"
+#include "common/program_info.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+// A started main window in a program folder of its own, as the program starts it.
+struct StartedForm {
+    QTemporaryDir folder;
+    std::unique_ptr<Form1> form;
+
+    explicit StartedForm(const QString &commandLine = QString(), bool withLanguageFile = true) {
+        qm::setProgramFolder(folder.path());
+        if (withLanguageFile)
+            QFile::copy(QStringLiteral(QM_SOURCE_DIR "/resources/Sprachen.txt"),
+                        folder.filePath(QStringLiteral("Sprachen.txt")));
+        form = std::make_unique<Form1>();
+        form->Form_Load(commandLine);
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            qWarning("main window was not exposed");
+    }
+    Form1 *operator->() const { return form.get(); }
+    Form1 *get() const { return form.get(); }
+};
+
+// Sends a mouse event at a position given in twips of the widget, fractions included, so the
+// handlers see exactly the twips a test names.
+inline void sendMouse(QWidget *w, QEvent::Type type, float xTwips, float yTwips,
+                      Qt::MouseButton button = Qt::NoButton,
+                      Qt::MouseButtons buttons = Qt::NoButton,
+                      Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const double pp = qm::twips::perPixel(w);
+    const QPointF local(xTwips / pp, yTwips / pp);
+    QMouseEvent event(type, local, w->mapToGlobal(local), button, buttons, modifiers);
+    QApplication::sendEvent(w, &event);
+}
+
+inline void twipsMove(QWidget *w, float x, float y, Qt::MouseButtons held = Qt::NoButton) {
+    sendMouse(w, QEvent::MouseMove, x, y, Qt::NoButton, held);
+}
