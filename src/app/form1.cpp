@@ -10,7 +10,9 @@
 #include "common/numbers.h"
 #include "common/program_info.h"
 #include "picture/picture_view.h"
+#include "about/frm_about.h"
 #include "settings/frm_settings.h"
+#include "storage/settings_file.h"
 
 #include <QAction>
 #include <QApplication>
@@ -263,6 +265,14 @@ void Form1::connectHandlers() {
     connect(chkLogY, &QCheckBox::stateChanged, this, [this] { chkLog_Click(chkLogY, txtFormatY); });
     connect(mnuLoadSettings, &QAction::triggered, this, &Form1::openPictureDialog);
     connect(mnuBildVonClipb, &QAction::triggered, this, &Form1::BildAusClipboardEinfügen);
+    connectMarkers();
+    connectKeyboard();
+    connectModes();
+    connectPointList();
+    connectLanguage();
+    connectSettings();
+    connectProject();
+    connectShell();
 }
 
 // --- window geometry in twips ---
@@ -379,8 +389,10 @@ void Form1::closeEvent(QCloseEvent *event) {
 
 void Form1::Form_Load(const QString &commandLine) {
     setWindowTitle(QStringLiteral("%1 %2").arg(QLatin1String(qm::kTitle), qm::versionText()));
+    qm::SettingsLaden();
     SettingsEinstellen();
     HaupframeZeigen();
+    DateienVerknüpfen();
     lblCoords->setFrameStyle(QFrame::NoFrame);
     show();
     imgBild->setCursor(Qt::CrossCursor);
@@ -407,8 +419,6 @@ void Form1::Form_Load(const QString &commandLine) {
     Timer1->start();
 }
 
-void Form1::SettingsEinstellen() {}
-
 void Form1::HaupframeZeigen() {
     frameHaupt->setVisible(true);
     frameHaupt->raise();
@@ -418,6 +428,12 @@ frmSettings *Form1::settingsStore() {
     if (!m_settings)
         m_settings = new frmSettings(this);
     return m_settings;
+}
+
+frmAbout *Form1::aboutWindow() {
+    if (!m_about)
+        m_about = new frmAbout(this);
+    return m_about;
 }
 
 // --- layout ---

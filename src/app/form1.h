@@ -73,6 +73,61 @@ public:
 
     // The settings store; created hidden at the first reading.
     frmSettings *settingsStore();
+    // The About window; created hidden when first needed, never destroyed.
+    frmAbout *aboutWindow();
+
+    // ---- axis markers, blink, active object (app/form1_markers.cpp) ----
+    void ObjektZiehen(MarkerLabel *marker, float X, float Y);
+    void BewegeTick(const QString &tick);
+    void SwitchVerschiebeObjekte();
+    void mnuSwapAchse_Click();
+    void Timer1_Timer();
+    void AchsenVerstecken(int v);
+    // markers: begin
+    // markers: end
+
+    // ---- keyboard control (app/form1_keyboard.cpp) ----
+    void TasteAufForm(int KeyCode, int Shift);
+    void VerschiebenMitPfeiltasten(int KeyCode, QWidget *Obj, int faktor);
+    // keyboard: begin
+    // keyboard: end
+
+    // ---- two-click axes and help (app/form1_modes.cpp) ----
+    void AchsenKlickAnschalten();
+    void HelpAnschalten();
+    void imgBild_MouseDown(Qt::MouseButton Button, float X, float Y);
+    void mnuHelp_Click();
+    // modes: begin
+    // modes: end
+
+    // ---- point list, statistics, tilt correction (app/form1_point_list.cpp) ----
+    void cmdAdd_Click();
+    void cmdCls_Click();
+    void cmdCopy_Click();
+    void SEM_AnAusschalten();
+    // point list: begin
+    // point list: end
+
+    // ---- language (lang/form1_language.cpp) ----
+    void SpracheAusgewählt(int SprachIndex);
+    void SpracheEinstellen();
+    void mnuLanguage_Click(int Index);
+    // language: begin
+    // language: end
+
+    // ---- settings dialog and equal-scale axes (settings/form1_settings.cpp) ----
+    void mnuEinstellungen_Click();
+    void frmSettingsEinAus();
+    void mnuCropAxes_Click();
+    // settings: begin
+    // settings: end
+
+    // ---- shell integration and About (shell/form1_shell.cpp, about/form1_about.cpp) ----
+    void DateienVerknüpfen();
+    void mnuFileAssoc_Click();
+    void mnuAbout_Click();
+    // shell: begin
+    // shell: end
 
     // --- controls, named as in the window design ---
     QWidget *client = nullptr;
@@ -173,6 +228,15 @@ private:
     void createControls();
     void createMenus();
     void connectHandlers();
+    // Each subsystem wires its own handlers.
+    void connectMarkers();
+    void connectKeyboard();
+    void connectModes();
+    void connectPointList();
+    void connectLanguage();
+    void connectSettings();
+    void connectProject();
+    void connectShell();
 
     // Readout.
     void imgBild_MouseMove(float X, float Y);
@@ -186,4 +250,5 @@ private:
     } m_window;
 
     QPointer<frmSettings> m_settings;
+    QPointer<frmAbout> m_about;
 };

@@ -8,3 +8,6 @@ target_sources(quillmeter_ui PRIVATE
   app/icon_button.h app/icon_button.cpp
   app/marker_label.h app/marker_label.cpp
 )
+target_sources(quillmeter_ui PRIVATE
+  app/form1_markers.cpp app/form1_keyboard.cpp app/form1_modes.cpp app/form1_point_list.cpp
+)

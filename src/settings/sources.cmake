@@ -2,3 +2,4 @@ target_sources(quillmeter_ui PRIVATE
   settings/frm_settings.h settings/frm_settings.cpp
   settings/pointer_shapes.h settings/pointer_shapes.cpp
 )
+target_sources(quillmeter_ui PRIVATE settings/form1_settings.cpp)

@@ -12,3 +12,4 @@ else()
     shell/registry_store_file.h shell/registry_store_file.cpp
   )
 endif()
+target_sources(quillmeter_ui PRIVATE shell/form1_shell.cpp)

@@ -89,7 +89,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, text);
         QFETCH(QRectF, twips);
-        StartedForm f(QString(), false);
+        StartedForm f;
         auto *w = f->findChild<QWidget *>(name);
         QVERIFY2(w, qPrintable(name));
         const qm::TwipsRect r = tw::rect(w);
@@ -101,7 +101,7 @@ private slots:
     }
 
     void hiddenPanelsAndMenus() {
-        StartedForm f(QString(), false);
+        StartedForm f;
         QVERIFY(!f->frmAchsen->isVisible());
         QVERIFY(!f->frameHelp->isVisible());
         QVERIFY(!f->frameSem->isVisible());
@@ -147,7 +147,7 @@ private slots:
         QTemporaryDir dir;
         const QString picture =
             pixelWidth ? paintedPicture(dir, pixelWidth, pixelHeight) : QString();
-        StartedForm f(picture, false);
+        StartedForm f(picture);
         QCOMPARE(f->BildPixelBreite, pixelWidth);
         QCOMPARE(f->BildPixelHoehe, pixelHeight);
         f->setFormWidth(12690);
@@ -172,14 +172,14 @@ private slots:
 
     void pictureLoadFitsWindowHeight() {
         QTemporaryDir dir;
-        StartedForm f(paintedPicture(dir, 800, 600), false);
+        StartedForm f(paintedPicture(dir, 800, 600));
         // The load keeps the picture's width of the first layout (7575) and sets the window
         // just below the picture's proportional height.
         QCOMPARE(f->formHeight(), float(2160 + 7575 * 0.75 + 500));
     }
 
     void twipsReadBackExactly() {
-        StartedForm f(QString(), false);
+        StartedForm f;
         for (float v : {734.0f, 8777.333f, 0.5f, 1.0f / 3.0f, 12345.678f}) {
             QVERIFY(tw::setLeft(f->lblXTick, v));
             QCOMPARE(tw::left(f->lblXTick), v);
@@ -192,7 +192,7 @@ private slots:
     }
 
     void tooSmallWindowKeepsSizes() {
-        StartedForm f(QString(), false);
+        StartedForm f;
         const float ergHeight = tw::height(f->txtErg);
         f->setFormHeight(1500);
         // Frame2 would get a negative height: it and the boxes below keep theirs.

@@ -122,7 +122,7 @@ private slots:
             path = writeBytes(dir, name, QByteArray::fromBase64(
                 "R0lGODlhAgACAIAAAP///wAAACwAAAAAAgACAAACAoRRADs="));
         }
-        StartedForm f(path, false);
+        StartedForm f(path);
         QVERIFY(f->imgBild->hasPicture());
         QVERIFY(f->BildPixelBreite > 0);
     }
@@ -155,7 +155,7 @@ private slots:
         } else {
             bad = QLatin1Char('"') + good + QLatin1Char('"');
         }
-        StartedForm f(good, false);
+        StartedForm f(good);
         const qint64 shown = f->imgBild->picture().cacheKey();
         QElapsedTimer clock;
         clock.start();
@@ -172,7 +172,7 @@ private slots:
         QTemporaryDir dir;
         const QString first = paint(dir, QStringLiteral("first.png"), {400, 100}, "PNG");
         const QString second = paint(dir, QStringLiteral("second.png"), {100, 400}, "PNG");
-        StartedForm f(QString(), false);
+        StartedForm f;
         dropFiles(f->imgBild, {first, second, second});
         QCOMPARE(f->lblpfad->text(), first);
         QCOMPARE(f->BildPixelBreite, 400);
@@ -182,7 +182,7 @@ private slots:
     void openDialogLoadsAndCancelChangesNothing() {
         QTemporaryDir dir;
         const QString path = paint(dir, QStringLiteral("dialog.png"), {500, 250}, "PNG");
-        StartedForm f(QString(), false);
+        StartedForm f;
         QStringList filters;
         // Answers the open dialog once it is up; the key press below runs it modally.
         std::function<void(bool)> answerDialog = [&](bool accept) {

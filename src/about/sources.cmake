@@ -1,0 +1,4 @@
+target_sources(quillmeter_ui PRIVATE
+  about/frm_about.h about/frm_about.cpp
+  about/form1_about.cpp
+)
