@@ -1,5 +1,3 @@
 foreach(t tst_form1 tst_readout)
   qm_add_test(${t} ${CMAKE_CURRENT_SOURCE_DIR}/app/${t}.cpp ui)
-  target_include_directories(${t} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support)
-  target_compile_definitions(${t} PRIVATE QM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endforeach()

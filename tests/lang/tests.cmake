@@ -1,4 +1,4 @@
 qm_add_test(tst_language_lookup ${CMAKE_CURRENT_SOURCE_DIR}/lang/tst_language_lookup.cpp core)
 qm_add_test(tst_language_file ${CMAKE_CURRENT_SOURCE_DIR}/lang/tst_language_file.cpp core)
 target_compile_definitions(tst_language_file PRIVATE
-  QM_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QM_OUTPUT_DIR="${QM_OUTPUT_DIR}")
+  QM_OUTPUT_DIR="${QM_OUTPUT_DIR}")

@@ -1,5 +1,1 @@
-foreach(t tst_picture_loading)
-  qm_add_test(${t} ${CMAKE_CURRENT_SOURCE_DIR}/picture/${t}.cpp ui)
-  target_include_directories(${t} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support)
-  target_compile_definitions(${t} PRIVATE QM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-endforeach()
+qm_add_test(tst_picture_loading ${CMAKE_CURRENT_SOURCE_DIR}/picture/tst_picture_loading.cpp ui)
