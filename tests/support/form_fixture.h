@@ -4,6 +4,7 @@
 #include "app/icon_button.h"
 #include "app/key_sink_edit.h"
 #include "app/marker_label.h"
+#include "app/message_box.h"
 #include "app/select_all_edit.h"
 #include "app/twips.h"
 #include "common/program_info.h"
@@ -24,8 +25,13 @@
 struct StartedForm {
     QTemporaryDir folder;
     std::unique_ptr<Form1> form;
+    // Message boxes shown since the start, as "title: text"; none blocks.
+    QStringList messages;
 
     explicit StartedForm(const QString &commandLine = QString(), bool withLanguageFile = true) {
+        qm::setMessageRecorder([this](const QString &text, const QString &title, QMessageBox::Icon) {
+            messages << title + QStringLiteral(": ") + text;
+        });
         qm::setProgramFolder(folder.path());
         if (withLanguageFile)
             QFile::copy(QStringLiteral(QM_SOURCE_DIR "/resources/Sprachen.txt"),
@@ -35,6 +41,10 @@ struct StartedForm {
         if (!QTest::qWaitForWindowExposed(form.get()))
             qWarning("main window was not exposed");
     }
+    ~StartedForm() { qm::setMessageRecorder({}); }
+    StartedForm(const StartedForm &) = delete;
+    StartedForm &operator=(const StartedForm &) = delete;
+
     Form1 *operator->() const { return form.get(); }
     Form1 *get() const { return form.get(); }
 };
