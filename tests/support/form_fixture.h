@@ -33,6 +33,9 @@ struct StartedForm {
             messages << title + QStringLiteral(": ") + text;
         });
         qm::setProgramFolder(folder.path());
+        // Nothing a test starts may write into the user's real configuration or desktop.
+        qputenv("XDG_CONFIG_HOME", folder.filePath(QStringLiteral("config")).toLocal8Bit());
+        qputenv("XDG_DATA_HOME", folder.filePath(QStringLiteral("data")).toLocal8Bit());
         if (withLanguageFile)
             QFile::copy(QStringLiteral(QM_SOURCE_DIR "/resources/Sprachen.txt"),
                         folder.filePath(QStringLiteral("Sprachen.txt")));
