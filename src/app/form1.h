@@ -98,6 +98,9 @@ public:
     void imgBild_MouseDown(Qt::MouseButton Button, float X, float Y);
     void mnuHelp_Click();
     // modes: begin
+    // The help window once it has been shown; nullptr before.
+    frmHilfe *helpWindow() const;
+    QPointer<frmHilfe> m_hilfe;
     // modes: end
 
     // ---- point list, statistics, tilt correction (app/form1_point_list.cpp) ----
@@ -127,6 +130,8 @@ public:
     void mnuFileAssoc_Click();
     void mnuAbout_Click();
     // shell: begin
+    // The association dialog while it exists; its close box discards it.
+    QPointer<frmFileAssociation> fileAssociationDialog;
     // shell: end
 
     // --- controls, named as in the window design ---

@@ -1,6 +1,105 @@
 // Keyboard control of the main window while txtCoords holds the focus.
 #include "app/form1.h"
 
-void Form1::connectKeyboard() {}
-void Form1::TasteAufForm(int, int) {}
-void Form1::VerschiebenMitPfeiltasten(int, QWidget *, int) {}
+#include "app/key_codes.h"
+#include "app/key_sink_edit.h"
+#include "app/marker_label.h"
+#include "app/twips.h"
+#include "common/numbers.h"
+#include "picture/picture_view.h"
+
+#include <QCursor>
+
+namespace tw = qm::twips;
+namespace keys = qm::keys;
+
+void Form1::connectKeyboard() {
+    connect(txtCoords, &KeySinkEdit::keyDown, this, &Form1::TasteAufForm);
+}
+
+void Form1::TasteAufForm(int KeyCode, int Shift) {
+    switch (KeyCode) {
+    case keys::Enter:
+    case keys::Space:
+        cmdAdd_Click();
+        break;
+    case keys::A:
+        AchsenDurchKlick = static_cast<qint16>(~AchsenDurchKlick);
+        AchsenKlickAnschalten();
+        break;
+    case keys::H:
+        HelpModus = static_cast<qint16>(~HelpModus);
+        HelpAnschalten();
+        break;
+    case keys::Tab:
+        SwitchVerschiebeObjekte();
+        break;
+    case keys::V:
+        if (Shift == keys::CtrlMask)
+            BildAusClipboardEinfügen();
+        break;
+    case keys::Left:
+    case keys::Up:
+    case keys::Right:
+    case keys::Down: {
+        // Finer steps the more modifiers are held; Alt turns the arrows off.
+        static constexpr int steps[4] = {300, 100, 50, 10};
+        if (Shift >= 0 && Shift <= 3)
+            VerschiebenMitPfeiltasten(KeyCode, VerschiebeObjekt, steps[Shift]);
+        break;
+    }
+    case keys::Escape:
+        HaupframeZeigen();
+        break;
+    default:
+        break;
+    }
+}
+
+void Form1::VerschiebenMitPfeiltasten(int KeyCode, QWidget *Obj, int faktor) {
+    if (Obj == lblXAchse || Obj == lblYAchse) {
+        switch (KeyCode) {
+        case keys::Up:
+            tw::setTop(Obj, static_cast<float>(double(tw::top(Obj)) - faktor));
+            break;
+        case keys::Down:
+            tw::setTop(Obj, static_cast<float>(double(tw::top(Obj)) + faktor));
+            break;
+        case keys::Right:
+            tw::setLeft(Obj, static_cast<float>(double(tw::left(Obj)) + faktor));
+            break;
+        case keys::Left:
+            tw::setLeft(Obj, static_cast<float>(double(tw::left(Obj)) - faktor));
+            break;
+        default:
+            break;
+        }
+        BewegeTick(Obj == lblXAchse ? QStringLiteral("x") : QStringLiteral("y"));
+    } else if (Obj == imgBild) {
+        // The pointer itself moves over the picture; the system then reports the move to it.
+        const QPoint p = QCursor::pos();
+        const double step = faktor * 0.2;
+        double x = p.x();
+        double y = p.y();
+        switch (KeyCode) {
+        case keys::Up:
+            y -= step;
+            break;
+        case keys::Down:
+            y += step;
+            break;
+        case keys::Right:
+            x += step;
+            break;
+        case keys::Left:
+            x -= step;
+            break;
+        default:
+            return;
+        }
+        const auto nx = qm::toWholeNumber(x);
+        const auto ny = qm::toWholeNumber(y);
+        if (nx && ny)
+            QCursor::setPos(*nx, *ny);
+    }
+}

@@ -1,8 +1,108 @@
 // The point list, its statistics and the tilt-angle correction of the main window.
 #include "app/form1.h"
 
-void Form1::connectPointList() {}
-void Form1::cmdAdd_Click() {}
-void Form1::cmdCls_Click() {}
-void Form1::cmdCopy_Click() {}
-void Form1::SEM_AnAusschalten() {}
+#include "app/icon_button.h"
+#include "app/key_sink_edit.h"
+#include "app/select_all_edit.h"
+#include "calibration/statistics.h"
+#include "calibration/tilt_correction.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTimer>
+
+#include <functional>
+#include <utility>
+
+namespace {
+
+// Runs a handler when the watched box gets the keyboard focus.
+class FocusInWatcher : public QObject {
+public:
+    FocusInWatcher(QObject *parent, std::function<void(Qt::FocusReason)> handler)
+        : QObject(parent), m_handler(std::move(handler)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::FocusIn)
+            m_handler(static_cast<QFocusEvent *>(event)->reason());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(Qt::FocusReason)> m_handler;
+};
+
+// The statistics text of the list as the window's controls stand now.
+QString statistics(const Form1 &f) {
+    return qm::Mean_X_und_Y_ausrechnen({Form1::boxText(f.txtErg), f.txtFormatX->text(),
+                                        f.txtFormatY->text(), f.SEMmodus != 0,
+                                        f.txtWinkel->text()});
+}
+
+void showStatistics(Form1 &f) {
+    Form1::setBoxText(f.txtAvg, statistics(f));
+}
+
+} // namespace
+
+void Form1::connectPointList() {
+    connect(cmdAdd, &QPushButton::clicked, this, &Form1::cmdAdd_Click);
+    connect(cmdCls, &QPushButton::clicked, this, &Form1::cmdCls_Click);
+    connect(cmdCopy, &QPushButton::clicked, this, &Form1::cmdCopy_Click);
+    txtAvg->installEventFilter(new FocusInWatcher(txtAvg, [this](Qt::FocusReason reason) {
+        showStatistics(*this);
+        txtAvg->selectAll();
+        // The press that gave the focus places the caret afterwards; select again after it.
+        if (reason == Qt::MouseFocusReason)
+            QTimer::singleShot(0, txtAvg, [box = txtAvg] { box->selectAll(); });
+    }));
+    connect(picSEM, &IconButton::clicked, this, [this] {
+        SEMmodus = static_cast<qint16>(~SEMmodus);
+        SEM_AnAusschalten();
+    });
+    connect(txtWinkel, &QLineEdit::textChanged, this, [this] {
+        lblKomp->setText(qm::tiltFactorText(txtWinkel->text()));
+        showStatistics(*this);
+    });
+}
+
+void Form1::cmdAdd_Click() {
+    QString line = lblCoords->text();
+    line.replace(QStringLiteral("\r\n"), QStringLiteral("\t"));
+    // Appended in place: rebuilding the whole text would grow slow with a long list.
+    QTextCursor end(txtErg->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(line + QLatin1Char('\n'));
+    txtErg->setTextCursor(end);
+    txtCoords->setFocus();
+    showStatistics(*this);
+}
+
+void Form1::cmdCls_Click() {
+    txtErg->clear();
+    txtAvg->clear();
+    txtCoords->setFocus();
+}
+
+void Form1::cmdCopy_Click() {
+    QClipboard *clipboard = QApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(boxText(txtErg));
+    txtCoords->setFocus();
+}
+
+void Form1::SEM_AnAusschalten() {
+    picSEM->setBorderStyle(SEMmodus != 0 ? 1 : 0);
+    frameSem->setVisible(SEMmodus != 0);
+    // No factor (a sine of 0) shows nothing; the statistics then stay uncorrected.
+    lblKomp->setText(qm::tiltFactorText(txtWinkel->text()));
+    showStatistics(*this);
+}

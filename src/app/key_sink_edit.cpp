@@ -12,6 +12,8 @@ bool KeySinkEdit::event(QEvent *event) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
             keyPressEvent(key);
+            // Accepted, so no parent takes Tab to move the focus on.
+            key->accept();
             return true;
         }
     }

@@ -12,3 +12,5 @@ target_sources(quillmeter_ui PRIVATE
   app/form1_markers.cpp app/form1_keyboard.cpp app/form1_modes.cpp app/form1_point_list.cpp
 )
 target_sources(quillmeter_ui PRIVATE app/message_box.h app/message_box.cpp)
+target_sources(quillmeter_ui PRIVATE app/palette.h app/palette.cpp)
+target_sources(quillmeter_ui PRIVATE app/frm_hilfe.h app/frm_hilfe.cpp)

@@ -1,8 +1,65 @@
 // Applying a language to the main window and its menu.
 #include "app/form1.h"
 
-void Form1::connectLanguage() {}
-void Form1::SettingsEinstellen() {}
-void Form1::SpracheAusgewählt(int) {}
-void Form1::SpracheEinstellen() {}
-void Form1::mnuLanguage_Click(int) {}
+#include "about/frm_about.h"
+#include "app/message_box.h"
+#include "common/module1.h"
+#include "lang/language_lookup.h"
+#include "lang/text_targets.h"
+#include "storage/settings_file.h"
+
+#include <QAction>
+
+using qm::lang::LanguageFileStatus;
+
+void Form1::connectLanguage() {
+    for (int i = 0; i < int(mnuLanguage.size()); ++i)
+        connect(mnuLanguage[i], &QAction::triggered, this, [this, i] { mnuLanguage_Click(i); });
+}
+
+void Form1::SettingsEinstellen() {
+    SpracheAusgewählt(Module1::gSprachIndex);
+}
+
+void Form1::mnuLanguage_Click(int Index) {
+    SpracheAusgewählt(Index);
+    qm::SettingsSpeichern();
+}
+
+void Form1::SpracheAusgewählt(int SprachIndex) {
+    for (QAction *item : mnuLanguage)
+        item->setChecked(false);
+    // An index the menu has no item for (a hand-edited Settings.txt) stops here: no item
+    // checked, the index and the texts stay as they are.
+    if (SprachIndex < 0 || SprachIndex >= int(mnuLanguage.size()))
+        return;
+    mnuLanguage[SprachIndex]->setChecked(true);
+    Module1::gSprachIndex = SprachIndex;
+    SpracheEinstellen();
+}
+
+void Form1::SpracheEinstellen() {
+    switch (qm::lang::languageFileStatus()) {
+    case LanguageFileStatus::Missing:
+        qm::showMessage(this, QStringLiteral("Language file not found"), QStringLiteral("Error"),
+                        QMessageBox::Critical);
+        return;
+    case LanguageFileStatus::Empty:
+        qm::showMessage(this, QStringLiteral("Language File empty"), QStringLiteral("Error"),
+                        QMessageBox::Critical);
+        return;
+    case LanguageFileStatus::Unreadable:
+        return;
+    case LanguageFileStatus::Ok:
+        break;
+    }
+    const auto index = static_cast<qint16>(Module1::gSprachIndex);
+    for (const qm::lang::LanguageKey &row : qm::lang::mainWindowKeys()) {
+        // Each key is read from the file afresh, so a file changed meanwhile counts at once.
+        const QString text = qm::lang::MeldungLaden(row.key, index);
+        QObject *root = row.window == QLatin1String("frmAbout")
+                            ? static_cast<QObject *>(aboutWindow())
+                            : static_cast<QObject *>(this);
+        qm::lang::setTargetText(qm::lang::findTextTarget(root, row.control), row.property, text);
+    }
+}

@@ -3,3 +3,4 @@ target_sources(quillmeter_ui PRIVATE
   settings/pointer_shapes.h settings/pointer_shapes.cpp
 )
 target_sources(quillmeter_ui PRIVATE settings/form1_settings.cpp)
+target_sources(quillmeter_ui PRIVATE settings/click_label.h settings/click_label.cpp)

@@ -101,13 +101,16 @@ private slots:
     }
 
     void hiddenPanelsAndMenus() {
-        StartedForm f;
+        // Without a language file the window keeps its design texts.
+        StartedForm f(QString(), false);
+        QCOMPARE(f.messages, QStringList{QStringLiteral("Error: Language file not found")});
         QVERIFY(!f->frmAchsen->isVisible());
         QVERIFY(!f->frameHelp->isVisible());
         QVERIFY(!f->frameSem->isVisible());
         QVERIFY(!f->PicDummy->isVisible());
         QCOMPARE(f->frmAchsen->title(), QStringLiteral("Achsen Modus"));
         QCOMPARE(f->frameHelp->title(), QStringLiteral("Help Modus"));
+        QCOMPARE(f->mnuSaveSettings->text(), QStringLiteral("&Speichern"));
         QCOMPARE(f->mnuSaveSettings->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
         QCOMPARE(f->mnuLoadSettings->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
         QCOMPARE(f->mnuSwapAchse->shortcut(), QKeySequence(Qt::Key_F2));

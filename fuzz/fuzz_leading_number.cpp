@@ -1,0 +1,6 @@
+// qm::readLeadingNumber on the input as UTF-8.
+#include "fuzz/target.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    return qm::fuzz::runOne(qm::fuzz::leadingNumber, data, size);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+
+class QLabel;
+
+// The help window: pictures of the keys that steer the main window, with two fixed German texts.
+// Hidden, not destroyed, when closed, so a later showing reuses it.
+class frmHilfe : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmHilfe(QWidget *parent);
+
+    // Key caps by their index: up, left, right, space, down, enter.
+    std::array<QLabel *, 6> Picture1{};
+    QLabel *Label1 = nullptr; // arrow keys
+    QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLabel *Label4 = nullptr; // Space and Enter
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};

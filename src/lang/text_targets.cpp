@@ -1,0 +1,89 @@
+#include "lang/text_targets.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QRegularExpression>
+
+namespace qm::lang {
+namespace {
+
+QString objectNameOf(const QString &control) {
+    static const QRegularExpression arrayItem(QStringLiteral("^(\\w+)\\((\\d+)\\)$"));
+    const QRegularExpressionMatch m = arrayItem.match(control);
+    return m.hasMatch() ? m.captured(1) + m.captured(2) : control;
+}
+
+QObject *search(QObject *parent, const QString &name) {
+    for (QObject *child : parent->children()) {
+        if (child->objectName() == name)
+            return child;
+    }
+    for (QObject *child : parent->children()) {
+        // Menus are windows of their own but belong to the menu bar.
+        const auto *w = qobject_cast<const QWidget *>(child);
+        if (w && w->isWindow() && !qobject_cast<const QMenu *>(w))
+            continue;
+        if (QObject *found = search(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QObject *findTextTarget(QObject *root, const QString &control) {
+    return root ? search(root, objectNameOf(control)) : nullptr;
+}
+
+bool setTargetText(QObject *target, TextProperty property, const QString &text) {
+    if (property == TextProperty::ToolTipText) {
+        if (auto *w = qobject_cast<QWidget *>(target)) {
+            w->setToolTip(text);
+            return true;
+        }
+        if (auto *a = qobject_cast<QAction *>(target)) {
+            a->setToolTip(text);
+            return true;
+        }
+        return false;
+    }
+    if (auto *menu = qobject_cast<QMenu *>(target))
+        menu->setTitle(text);
+    else if (auto *a = qobject_cast<QAction *>(target))
+        a->setText(text);
+    else if (auto *box = qobject_cast<QGroupBox *>(target))
+        box->setTitle(text);
+    else if (auto *button = qobject_cast<QAbstractButton *>(target))
+        button->setText(text);
+    else if (auto *label = qobject_cast<QLabel *>(target))
+        label->setText(text);
+    else
+        return false;
+    return true;
+}
+
+QString targetText(const QObject *target, TextProperty property) {
+    if (property == TextProperty::ToolTipText) {
+        if (auto *w = qobject_cast<const QWidget *>(target))
+            return w->toolTip();
+        if (auto *a = qobject_cast<const QAction *>(target))
+            return a->toolTip();
+        return {};
+    }
+    if (auto *menu = qobject_cast<const QMenu *>(target))
+        return menu->title();
+    if (auto *a = qobject_cast<const QAction *>(target))
+        return a->text();
+    if (auto *box = qobject_cast<const QGroupBox *>(target))
+        return box->title();
+    if (auto *button = qobject_cast<const QAbstractButton *>(target))
+        return button->text();
+    if (auto *label = qobject_cast<const QLabel *>(target))
+        return label->text();
+    return {};
+}
+
+} // namespace qm::lang

@@ -1,0 +1,290 @@
+#include "form_fixture.h"
+
+#include "picture/picture_view.h"
+
+#include <QClipboard>
+#include <QCursor>
+#include <QImage>
+#include <QKeyEvent>
+
+namespace tw = qm::twips;
+
+namespace {
+
+QRectF twipsRect(const QWidget *w) {
+    const qm::TwipsRect r = tw::rect(w);
+    return QRectF(r.left, r.top, r.width, r.height);
+}
+
+struct MarkerRects {
+    QRectF xAchse, xTick, yAchse, yTick;
+};
+
+MarkerRects rectsOf(const StartedForm &f) {
+    return {twipsRect(f->lblXAchse), twipsRect(f->lblXTick), twipsRect(f->lblYAchse),
+            twipsRect(f->lblYTick)};
+}
+
+void compareRects(const MarkerRects &now, const MarkerRects &expected) {
+    QCOMPARE(now.xAchse, expected.xAchse);
+    QCOMPARE(now.xTick, expected.xTick);
+    QCOMPARE(now.yAchse, expected.yAchse);
+    QCOMPARE(now.yTick, expected.yTick);
+}
+
+// The markers as the start-up leaves them with the default thickness.
+const MarkerRects kStart{{734, 8040, 2400, 28}, {3120, 7935, 28, 210}, {720, 6494, 28, 1560},
+                         {630, 6480, 180, 28}};
+
+void focusSink(StartedForm &f) {
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    f->txtCoords->setFocus();
+    QTRY_VERIFY(f->txtCoords->hasFocus());
+}
+
+} // namespace
+
+// The keys that work while the invisible sink txtCoords holds the focus.
+class tst_keyboard : public QObject {
+    Q_OBJECT
+
+private slots:
+    void arrowsMoveActiveAxis_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<bool>("yAxis");
+        QTest::addColumn<QRectF>("xAchse");
+        QTest::addColumn<QRectF>("xTick");
+        QTest::addColumn<QRectF>("yAchse");
+        QTest::addColumn<QRectF>("yTick");
+        const auto none = Qt::KeyboardModifiers();
+        const auto shift = Qt::KeyboardModifiers(Qt::ShiftModifier);
+        const auto ctrl = Qt::KeyboardModifiers(Qt::ControlModifier);
+        const auto alt = Qt::KeyboardModifiers(Qt::AltModifier);
+        const MarkerRects s = kStart;
+
+        // The tick is re-centred on the moved axis and the other axis' end follows.
+        QTest::newRow("Up, X axis") << int(Qt::Key_Up) << none << false
+                                    << QRectF(734, 7740, 2400, 28) << QRectF(3120, 7649, 28, 210)
+                                    << QRectF(720, 6494, 28, 1260) << s.yTick;
+        QTest::newRow("Shift+Up, X axis") << int(Qt::Key_Up) << shift << false
+                                          << QRectF(734, 7940, 2400, 28)
+                                          << QRectF(3120, 7849, 28, 210)
+                                          << QRectF(720, 6494, 28, 1460) << s.yTick;
+        QTest::newRow("Ctrl+Down, X axis") << int(Qt::Key_Down) << ctrl << false
+                                           << QRectF(734, 8090, 2400, 28)
+                                           << QRectF(3120, 7999, 28, 210)
+                                           << QRectF(720, 6494, 28, 1610) << s.yTick;
+        // Moved sideways, the X axis is put back on the Y axis' centre line: its tick moved.
+        QTest::newRow("Ctrl+Shift+Right, X axis") << int(Qt::Key_Right) << (ctrl | shift) << false
+                                                  << QRectF(734, 8040, 2410, 28)
+                                                  << QRectF(3130, 7949, 28, 210) << s.yAchse
+                                                  << s.yTick;
+        QTest::newRow("Left, Y axis") << int(Qt::Key_Left) << none << true
+                                      << QRectF(434, 8040, 2700, 28) << s.xTick
+                                      << QRectF(420, 6494, 28, 1560) << QRectF(344, 6480, 180, 28);
+        QTest::newRow("Shift+Down, Y axis") << int(Qt::Key_Down) << shift << true << s.xAchse
+                                            << s.xTick << QRectF(720, 6594, 28, 1460)
+                                            << QRectF(644, 6580, 180, 28);
+        QTest::newRow("Alt+Up, X axis") << int(Qt::Key_Up) << alt << false << s.xAchse << s.xTick
+                                        << s.yAchse << s.yTick;
+        QTest::newRow("Alt+Shift+Left, Y axis") << int(Qt::Key_Left) << (alt | shift) << true
+                                                << s.xAchse << s.xTick << s.yAchse << s.yTick;
+        QTest::newRow("Ctrl+Alt+Right, X axis") << int(Qt::Key_Right) << (ctrl | alt) << false
+                                                << s.xAchse << s.xTick << s.yAchse << s.yTick;
+    }
+
+    void arrowsMoveActiveAxis() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(bool, yAxis);
+        QFETCH(QRectF, xAchse);
+        QFETCH(QRectF, xTick);
+        QFETCH(QRectF, yAchse);
+        QFETCH(QRectF, yTick);
+        StartedForm f;
+        focusSink(f);
+        compareRects(rectsOf(f), kStart);
+        f->VerschiebeObjekt = yAxis ? static_cast<QWidget *>(f->lblYAchse)
+                                    : static_cast<QWidget *>(f->lblXAchse);
+        QTest::keyClick(f->txtCoords, Qt::Key(key), modifiers);
+        compareRects(rectsOf(f), {xAchse, xTick, yAchse, yTick});
+    }
+
+    void heldArrowRepeats() {
+        StartedForm f;
+        focusSink(f);
+        for (int i = 0; i < 3; ++i) {
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Up, Qt::ShiftModifier, QString(), i > 0);
+            QApplication::sendEvent(f->txtCoords, &repeat);
+        }
+        QCOMPARE(tw::top(f->lblXAchse), 8040.0f - 300);
+    }
+
+    void arrowsMovePointerWhenPictureActive_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QPoint>("step");
+        QTest::newRow("Ctrl+Shift+Right")
+            << int(Qt::Key_Right) << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier)
+            << QPoint(2, 0);
+        QTest::newRow("Up") << int(Qt::Key_Up) << Qt::KeyboardModifiers() << QPoint(0, -60);
+        QTest::newRow("Shift+Left")
+            << int(Qt::Key_Left) << Qt::KeyboardModifiers(Qt::ShiftModifier) << QPoint(-20, 0);
+        QTest::newRow("Ctrl+Down")
+            << int(Qt::Key_Down) << Qt::KeyboardModifiers(Qt::ControlModifier) << QPoint(0, 10);
+        QTest::newRow("Alt+Right")
+            << int(Qt::Key_Right) << Qt::KeyboardModifiers(Qt::AltModifier) << QPoint(0, 0);
+    }
+
+    void arrowsMovePointerWhenPictureActive() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QPoint, step);
+        StartedForm f;
+        focusSink(f);
+        // As after a press on the picture.
+        f->VerschiebeObjekt = f->imgBild;
+        // Left of the window, so the pointer's moves reach no control.
+        const QPoint start(100, 100);
+        QCursor::setPos(start);
+        QCOMPARE(QCursor::pos(), start);
+        QTest::keyClick(f->txtCoords, Qt::Key(key), modifiers);
+        QCOMPARE(QCursor::pos(), start + step);
+        compareRects(rectsOf(f), kStart);
+        QCOMPARE(f->VerschiebeObjekt, static_cast<QWidget *>(f->imgBild));
+    }
+
+    void ctrlVPastesOnlyWithCtrlAlone_data() {
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<bool>("pasted");
+        QTest::newRow("Ctrl+V") << Qt::KeyboardModifiers(Qt::ControlModifier) << true;
+        QTest::newRow("Ctrl+Alt+V")
+            << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier) << false;
+        QTest::newRow("Ctrl+Shift+V")
+            << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier) << false;
+        QTest::newRow("V") << Qt::KeyboardModifiers() << false;
+    }
+
+    void ctrlVPastesOnlyWithCtrlAlone() {
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(bool, pasted);
+        StartedForm f;
+        focusSink(f);
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        QApplication::clipboard()->setImage(image);
+        QVERIFY(!f->imgBild->hasPicture());
+        QTest::keyClick(f->txtCoords, Qt::Key_V, modifiers);
+        QCOMPARE(f->imgBild->hasPicture(), pasted);
+        if (pasted)
+            QCOMPARE(f->imgBild->picture().size(), image.size());
+        QApplication::clipboard()->clear();
+    }
+
+    void modeLettersToggle_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        const auto shift = Qt::KeyboardModifiers(Qt::ShiftModifier);
+        const auto ctrl = Qt::KeyboardModifiers(Qt::ControlModifier);
+        QTest::newRow("A") << int(Qt::Key_A) << Qt::KeyboardModifiers();
+        QTest::newRow("Shift+A") << int(Qt::Key_A) << shift;
+        QTest::newRow("Ctrl+A") << int(Qt::Key_A) << ctrl;
+        QTest::newRow("H") << int(Qt::Key_H) << Qt::KeyboardModifiers();
+        QTest::newRow("Shift+H") << int(Qt::Key_H) << shift;
+        QTest::newRow("Ctrl+H") << int(Qt::Key_H) << ctrl;
+    }
+
+    // Only the flags: what the modes show is theirs.
+    void modeLettersToggle() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        StartedForm f;
+        focusSink(f);
+        qint16 &flag = key == Qt::Key_A ? f->AchsenDurchKlick : f->HelpModus;
+        const qint16 &other = key == Qt::Key_A ? f->HelpModus : f->AchsenDurchKlick;
+        QCOMPARE(flag, qint16(0));
+        QTest::keyClick(f->txtCoords, Qt::Key(key), modifiers);
+        QCOMPARE(flag, qint16(-1));
+        QCOMPARE(other, qint16(0));
+        QTest::keyClick(f->txtCoords, Qt::Key(key), modifiers);
+        QCOMPARE(flag, qint16(0));
+    }
+
+    void tabSwitchesAxesAndKeepsFocus() {
+        StartedForm f;
+        focusSink(f);
+        QCOMPARE(f->VerschiebeObjekt, static_cast<QWidget *>(f->lblXAchse));
+        QTest::keyClick(f->txtCoords, Qt::Key_Tab);
+        QCOMPARE(f->VerschiebeObjekt, static_cast<QWidget *>(f->lblYAchse));
+        QVERIFY(f->txtCoords->hasFocus());
+        QTest::keyClick(f->txtCoords, Qt::Key_Tab);
+        QCOMPARE(f->VerschiebeObjekt, static_cast<QWidget *>(f->lblXAchse));
+    }
+
+    void escapeBringsMainFrameToFront() {
+        StartedForm f;
+        focusSink(f);
+        auto *cover = new QFrame(f->client);
+        cover->setGeometry(f->frameHaupt->geometry());
+        cover->show();
+        cover->raise();
+        const QObjectList &order = f->client->children();
+        QVERIFY(order.indexOf(cover) > order.indexOf(f->frameHaupt));
+        QTest::keyClick(f->txtCoords, Qt::Key_Escape);
+        QVERIFY(order.indexOf(f->frameHaupt) > order.indexOf(cover));
+        QVERIFY(f->frameHaupt->isVisible());
+    }
+
+    void keysInAnotherBoxAreTyping_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Up") << int(Qt::Key_Up) << Qt::KeyboardModifiers();
+        QTest::newRow("Ctrl+Shift+Left")
+            << int(Qt::Key_Left) << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::newRow("A") << int(Qt::Key_A) << Qt::KeyboardModifiers();
+        QTest::newRow("H") << int(Qt::Key_H) << Qt::KeyboardModifiers();
+        QTest::newRow("Ctrl+V") << int(Qt::Key_V) << Qt::KeyboardModifiers(Qt::ControlModifier);
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << Qt::KeyboardModifiers();
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << Qt::KeyboardModifiers();
+    }
+
+    void keysInAnotherBoxAreTyping() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        StartedForm f;
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
+        f->txtStartX->setFocus();
+        QTRY_VERIFY(f->txtStartX->hasFocus());
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QApplication::clipboard()->setImage(image);
+        auto *cover = new QFrame(f->client);
+        cover->raise();
+        const QObjectList &order = f->client->children();
+
+        QTest::keyClick(f->txtStartX, Qt::Key(key), modifiers);
+        compareRects(rectsOf(f), kStart);
+        QCOMPARE(f->VerschiebeObjekt, static_cast<QWidget *>(f->lblXAchse));
+        QCOMPARE(f->AchsenDurchKlick, qint16(0));
+        QCOMPARE(f->HelpModus, qint16(0));
+        QVERIFY(!f->imgBild->hasPicture());
+        QVERIFY(order.indexOf(cover) > order.indexOf(f->frameHaupt));
+        QApplication::clipboard()->clear();
+    }
+
+    void menuShortcutWorksFromAnotherBox() {
+        StartedForm f;
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
+        f->txtEndeY->setFocus();
+        QTRY_VERIFY(f->txtEndeY->hasFocus());
+        QTest::keyClick(f->txtEndeY, Qt::Key_F2);
+        QCOMPARE(f->VerschiebeObjekt, static_cast<QWidget *>(f->lblYAchse));
+    }
+};
+
+QTEST_MAIN(tst_keyboard)
+#include "tst_keyboard.moc"

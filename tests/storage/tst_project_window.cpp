@@ -1,0 +1,501 @@
+#include "form_fixture.h"
+
+#include "picture/picture_view.h"
+#include "settings/frm_settings.h"
+
+#include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+namespace tw = qm::twips;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString paint(const QTemporaryDir &dir, const QString &name, QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setPen(QPen(Qt::black, 3));
+    p.drawLine(10, size.height() - 10, size.width() - 10, 10);
+    p.end();
+    const QString path = dir.filePath(name);
+    image.save(path, "BMP");
+    return path;
+}
+
+QByteArray readBytes(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A project file as the program writes it: the 35 value lines by key, then the two lists.
+// Every value differs from what a freshly started window shows.
+struct Project {
+    QStringList keys{
+        "Bild:",
+        "Form1.WindowState:",
+        "Form.Width:",
+        "Form.Height:",
+        "Form.Left:",
+        "Form.Top:",
+        "lblXAchse.Left:", "lblXAchse.Width:", "lblXAchse.Height:", "lblXAchse.Top:",
+        "lblXTick.Left:", "lblXTick.Width:", "lblXTick.Height:", "lblXTick.Top:",
+        "lblYAchse.Left:", "lblYAchse.Width:", "lblYAchse.Height:", "lblYAchse.Top:",
+        "lblYTick.Left:", "lblYTick.Width:", "lblYTick.Height:", "lblYTick.Top:",
+        "txtStartX:", "txtStartY:", "txtEndeX:", "txtEndeY:",
+        "chkLogX:", "chkLogY:",
+        "txtFormatX:", "txtFormatY:",
+        "txtAchsendicke:", "txtAchsenfarbe:", "txtMausCursorBild:", "txtMausCursorAchsen:",
+        "chkBildStretch:",
+    };
+    // Thickness 3 makes the thin side of every marker 42 twips, so markers and thickness agree.
+    QStringList values{
+        "plot.bmp",
+        "0",
+        "10500",
+        "8250.5",
+        "600",
+        "450",
+        "900.5", "5100", "42", "6600",
+        "5850", "42", "240", "6510.25",
+        "960", "42", "3900", "2700",
+        "870", "240", "42", "2880",
+        "1.5", "-2", "250", "1E+03",
+        "1", "0",
+        "0.000E+00", "0.0",
+        "3", "9", "10", "1",
+        "1",
+    };
+    // Written between the start and the end line, each followed by one CR LF.
+    QString erg = QStringLiteral("1.50\t2.00\r\n3.25\t4.75\r\n");
+    QString avg = QStringLiteral("dX\t1.75\r\ndY\t2.75\r\n");
+
+    QString value(const char *key) const { return values.at(keys.indexOf(QLatin1String(key))); }
+    void set(const char *key, const QString &v) { values[keys.indexOf(QLatin1String(key))] = v; }
+    void drop(const char *key) {
+        const qsizetype i = keys.indexOf(QLatin1String(key));
+        keys.removeAt(i);
+        values.removeAt(i);
+    }
+    float number(const char *key) const { return value(key).toFloat(); }
+
+    QString text() const {
+        QString t;
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            t += keys[i] + values[i] + kCrLf;
+        t += QStringLiteral("//txtErg Anfang:") + kCrLf + erg + kCrLf;
+        t += QStringLiteral("txtErg Ende:\\\\") + kCrLf;
+        t += QStringLiteral("//txtAvg Anfang:") + kCrLf + avg + kCrLf;
+        t += QStringLiteral("txtAvg Ende:\\\\") + kCrLf;
+        return t;
+    }
+    QByteArray bytes() const { return text().toLatin1(); }
+    void save(const QString &path) const { writeBytes(path, bytes()); }
+};
+
+struct MarkerOf {
+    const char *name;
+    MarkerLabel *Form1::*member;
+};
+const MarkerOf kMarkers[] = {{"lblXAchse", &Form1::lblXAchse},
+                             {"lblXTick", &Form1::lblXTick},
+                             {"lblYAchse", &Form1::lblYAchse},
+                             {"lblYTick", &Form1::lblYTick}};
+
+QByteArray key(const char *marker, const char *side) { return QByteArray(marker) + '.' + side + ':'; }
+
+// Sets every control the project names as the user would leave them.
+void setControls(Form1 *f, const Project &p) {
+    f->setFormWidth(p.number("Form.Width:"));
+    f->setFormHeight(p.number("Form.Height:"));
+    f->setFormLeft(p.number("Form.Left:"));
+    f->setFormTop(p.number("Form.Top:"));
+    frmSettings *store = f->settingsStore();
+    store->txtAchsendicke->setText(p.value("txtAchsendicke:"));
+    store->txtAchsenfarbe->setText(p.value("txtAchsenfarbe:"));
+    store->txtMausCursorBild->setText(p.value("txtMausCursorBild:"));
+    store->txtMausCursorAchsen->setText(p.value("txtMausCursorAchsen:"));
+    store->chkBildStretch->setChecked(p.value("chkBildStretch:") == QLatin1String("1"));
+    for (const MarkerOf &m : kMarkers)
+        tw::setRect(f->*m.member, {p.number(key(m.name, "Left")), p.number(key(m.name, "Top")),
+                                   p.number(key(m.name, "Width")), p.number(key(m.name, "Height"))});
+    f->txtStartX->setText(p.value("txtStartX:"));
+    f->txtStartY->setText(p.value("txtStartY:"));
+    f->txtEndeX->setText(p.value("txtEndeX:"));
+    f->txtEndeY->setText(p.value("txtEndeY:"));
+    f->chkLogX->setChecked(p.value("chkLogX:") == QLatin1String("1"));
+    f->chkLogY->setChecked(p.value("chkLogY:") == QLatin1String("1"));
+    f->txtFormatX->setText(p.value("txtFormatX:"));
+    f->txtFormatY->setText(p.value("txtFormatY:"));
+    Form1::setBoxText(f->txtErg, p.erg);
+    Form1::setBoxText(f->txtAvg, p.avg);
+}
+
+// What the user sees after p was loaded into f.
+void checkControls(Form1 *f, const Project &p, const QString &picture) {
+    QCOMPARE(f->lblpfad->text(), picture);
+    QVERIFY(f->imgBild->hasPicture());
+    QCOMPARE(f->windowStateValue(), 0);
+    QCOMPARE(f->formWidth(), p.number("Form.Width:"));
+    QCOMPARE(f->formHeight(), p.number("Form.Height:"));
+    QCOMPARE(f->formLeft(), p.number("Form.Left:"));
+    QCOMPARE(f->formTop(), p.number("Form.Top:"));
+    for (const MarkerOf &m : kMarkers) {
+        const qm::TwipsRect r = tw::rect(f->*m.member);
+        QCOMPARE(r.left, p.number(key(m.name, "Left")));
+        QCOMPARE(r.width, p.number(key(m.name, "Width")));
+        QCOMPARE(r.height, p.number(key(m.name, "Height")));
+        QCOMPARE(r.top, p.number(key(m.name, "Top")));
+    }
+    QCOMPARE(f->txtStartX->text(), p.value("txtStartX:"));
+    QCOMPARE(f->txtStartY->text(), p.value("txtStartY:"));
+    QCOMPARE(f->txtEndeX->text(), p.value("txtEndeX:"));
+    QCOMPARE(f->txtEndeY->text(), p.value("txtEndeY:"));
+    QCOMPARE(f->chkLogX->isChecked(), p.value("chkLogX:") == QLatin1String("1"));
+    QCOMPARE(f->chkLogY->isChecked(), p.value("chkLogY:") == QLatin1String("1"));
+    QCOMPARE(f->txtFormatX->text(), p.value("txtFormatX:"));
+    QCOMPARE(f->txtFormatY->text(), p.value("txtFormatY:"));
+    frmSettings *store = f->settingsStore();
+    QCOMPARE(store->txtAchsendicke->text(), p.value("txtAchsendicke:"));
+    QCOMPARE(store->txtAchsenfarbe->text(), p.value("txtAchsenfarbe:"));
+    QCOMPARE(store->txtMausCursorBild->text(), p.value("txtMausCursorBild:"));
+    QCOMPARE(store->txtMausCursorAchsen->text(), p.value("txtMausCursorAchsen:"));
+    QCOMPARE(store->chkBildStretch->isChecked(), p.value("chkBildStretch:") == QLatin1String("1"));
+}
+
+void pressCtrlS(Form1 *f) {
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    QTest::keyClick(f, Qt::Key_S, Qt::ControlModifier);
+}
+
+} // namespace
+
+// Saving the window into its project file and loading a project back into a real window.
+class tst_project_window : public QObject {
+    Q_OBJECT
+
+private slots:
+    void ctrlSWritesTheProjectBesideThePicture() {
+        QTemporaryDir dir;
+        const QString picture = paint(dir, QStringLiteral("plot.bmp"), {400, 300});
+        StartedForm f(picture);
+        Project p;
+        setControls(f.get(), p);
+        pressCtrlS(f.get());
+        QCOMPARE(QString::fromLatin1(readBytes(dir.filePath(QStringLiteral("plot.qlm")))), p.text());
+        QVERIFY(f.messages.isEmpty());
+    }
+
+    // Save in one window, load in a fresh one: everything comes back; empty list lines are
+    // dropped and a last line without its line end gets one.
+    void saveThenLoadBringsEverythingBack() {
+        QTemporaryDir dir;
+        const QString picture = paint(dir, QStringLiteral("plot.bmp"), {400, 300});
+        Project p;
+        {
+            StartedForm a(picture);
+            setControls(a.get(), p);
+            Form1::setBoxText(a->txtErg, QStringLiteral("1.50\t2.00\r\n\r\n3.25\t4.75"));
+            a->mnuSaveSettings->trigger();
+            QVERIFY(a.messages.isEmpty());
+        }
+        StartedForm b(dir.filePath(QStringLiteral("plot.qlm")));
+        checkControls(b.get(), p, picture);
+        QCOMPARE(b->BildPixelBreite, 400);
+        QCOMPARE(b->BildPixelHoehe, 300);
+        QCOMPARE(Form1::boxText(b->txtErg), QStringLiteral("1.50\t2.00\r\n3.25\t4.75\r\n"));
+        QCOMPARE(Form1::boxText(b->txtAvg), p.avg);
+        // The stretched picture fills its area under the loaded window size.
+        QCOMPARE(tw::height(b->imgBild), b->formHeight() - tw::top(b->imgBild) - 1000);
+    }
+
+    // A flag's change sets its axis' format, but the stored format comes after it and wins.
+    void storedFormatWinsOverTheLogFlag_data() {
+        QTest::addColumn<QString>("logX");
+        QTest::addColumn<QString>("formatX");
+        QTest::addColumn<bool>("checkedBefore");
+        QTest::newRow("flag on, plain format") << "1" << "0.00" << false;
+        QTest::newRow("flag off, scientific format") << "0" << "0.00E+00" << true;
+        QTest::newRow("flag unchanged") << "1" << "#0.0" << true;
+    }
+
+    void storedFormatWinsOverTheLogFlag() {
+        QFETCH(QString, logX);
+        QFETCH(QString, formatX);
+        QFETCH(bool, checkedBefore);
+        QTemporaryDir dir;
+        paint(dir, QStringLiteral("plot.bmp"), {400, 300});
+        Project p;
+        p.set("chkLogX:", logX);
+        p.set("txtFormatX:", formatX);
+        const QString path = dir.filePath(QStringLiteral("plot.qlm"));
+        p.save(path);
+        StartedForm f;
+        f->chkLogX->setChecked(checkedBefore);
+        f->ProjektLaden(path);
+        QCOMPARE(f->chkLogX->isChecked(), logX == QLatin1String("1"));
+        QCOMPARE(f->txtFormatX->text(), formatX);
+    }
+
+    // Without line 8 every later line is read one place early: numbers meet a foreign key and
+    // keep their value, texts take the whole next line, and the first list line is lost.
+    void missingValueLineShiftsTheRest() {
+        QTemporaryDir dir;
+        paint(dir, QStringLiteral("plot.bmp"), {400, 300});
+        Project p;
+        p.drop("lblXAchse.Width:");
+        const QString path = dir.filePath(QStringLiteral("plot.qlm"));
+        p.save(path);
+
+        StartedForm f;
+        const qm::Markers before = f->markers();
+        f->ProjektLaden(path);
+
+        QCOMPARE(f->formWidth(), p.number("Form.Width:"));
+        QCOMPARE(f->formTop(), p.number("Form.Top:"));
+        QCOMPARE(tw::left(f->lblXAchse), p.number("lblXAchse.Left:"));
+        const qm::Markers after = f->markers();
+        // Positions and long sides only: the thickness setting may reshape the thin sides.
+        QCOMPARE(after.xAchse.width, before.xAchse.width);
+        QCOMPARE(after.xAchse.top, before.xAchse.top);
+        QCOMPARE(after.xTick.left, before.xTick.left);
+        QCOMPARE(after.xTick.top, before.xTick.top);
+        QCOMPARE(after.xTick.height, before.xTick.height);
+        QCOMPARE(after.yAchse.left, before.yAchse.left);
+        QCOMPARE(after.yAchse.height, before.yAchse.height);
+        QCOMPARE(after.yTick.width, before.yTick.width);
+        QCOMPARE(after.yTick.top, before.yTick.top);
+        QCOMPARE(f->txtStartX->text(), QStringLiteral("txtStartY:-2"));
+        QCOMPARE(f->txtStartY->text(), QStringLiteral("txtEndeX:250"));
+        QCOMPARE(f->txtEndeY->text(), QStringLiteral("chkLogX:1"));
+        QVERIFY(!f->chkLogX->isChecked());
+        QCOMPARE(f->txtFormatX->text(), QStringLiteral("txtFormatY:0.0"));
+        QCOMPARE(f->txtFormatY->text(), QStringLiteral("txtAchsendicke:3"));
+        QVERIFY(!f->settingsStore()->chkBildStretch->isChecked());
+        QCOMPARE(Form1::boxText(f->txtErg), QStringLiteral("3.25\t4.75\r\n"));
+        QCOMPARE(Form1::boxText(f->txtAvg), p.avg);
+    }
+
+    // A copy under another name still names plot.bmp; the next save follows the picture.
+    void copiedProjectLoadsItsPictureAndSavesUnderThePictureName() {
+        QTemporaryDir dir;
+        const QString picture = paint(dir, QStringLiteral("plot.bmp"), {320, 200});
+        Project p;
+        const QString copy = dir.filePath(QStringLiteral("plot2.qlm"));
+        p.save(copy);
+        StartedForm f(copy);
+        QCOMPARE(f->lblpfad->text(), picture);
+        QVERIFY(f->imgBild->hasPicture());
+        QCOMPARE(f->BildPixelBreite, 320);
+        QCOMPARE(f->txtStartX->text(), p.value("txtStartX:"));
+
+        f->txtStartX->setText(QStringLiteral("42"));
+        pressCtrlS(f.get());
+        const QString saved = QString::fromLatin1(readBytes(dir.filePath(QStringLiteral("plot.qlm"))));
+        QVERIFY(saved.startsWith(QStringLiteral("Bild:plot.bmp\r\n")));
+        QVERIFY(saved.contains(QStringLiteral("\r\ntxtStartX:42\r\n")));
+        QCOMPARE(readBytes(copy), p.bytes());
+    }
+
+    // A picture with a project of its name beside it opens as that project.
+    void pictureWithCompanionOpensTheProject_data() {
+        QTest::addColumn<bool>("fromCommandLine");
+        QTest::addColumn<QString>("pictureName");
+        QTest::newRow("command line") << true << "plot.bmp";
+        QTest::newRow("picture or project") << false << "plot.bmp";
+        QTest::newRow("picture without extension") << false << "plot";
+    }
+
+    void pictureWithCompanionOpensTheProject() {
+        QFETCH(bool, fromCommandLine);
+        QFETCH(QString, pictureName);
+        QTemporaryDir dir;
+        const QString picture = paint(dir, QStringLiteral("plot.bmp"), {400, 300});
+        Project p;
+        p.save(dir.filePath(QStringLiteral("plot.qlm")));
+        const QString opened = dir.filePath(pictureName);
+        StartedForm f(fromCommandLine ? opened : QString());
+        if (!fromCommandLine)
+            f->BildOderQLMLaden(opened);
+        QCOMPARE(f->lblpfad->text(), picture);
+        QVERIFY(f->imgBild->hasPicture());
+        QCOMPARE(f->txtEndeY->text(), p.value("txtEndeY:"));
+        QCOMPARE(tw::top(f->lblXTick), p.number("lblXTick.Top:"));
+        QCOMPARE(Form1::boxText(f->txtErg), p.erg);
+    }
+
+    // With no picture the project is ".qlm" in the current folder; loading it clears the
+    // picture and keeps the folder, so the next save writes the same file.
+    void withoutPictureTheProjectIsDotQlm() {
+        QTemporaryDir dir;
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        {
+            StartedForm f;
+            QCOMPARE(f->lblpfad->text(), QString());
+            f->txtStartY->setText(QStringLiteral("-7"));
+            pressCtrlS(f.get());
+        }
+        QDir::setCurrent(previous);
+        const QString project = dir.filePath(QStringLiteral(".qlm"));
+        const QStringList lines = QString::fromLatin1(readBytes(project)).split(kCrLf);
+        QCOMPARE(lines.value(0), QStringLiteral("Bild:"));
+        QCOMPARE(lines.value(23), QStringLiteral("txtStartY:-7"));
+
+        QTemporaryDir other;
+        StartedForm g(paint(other, QStringLiteral("chart.bmp"), {200, 100}));
+        QVERIFY(g->imgBild->hasPicture());
+        g->BildOderQLMLaden(project);
+        QVERIFY(!g->imgBild->hasPicture());
+        QCOMPARE(g->txtStartY->text(), QStringLiteral("-7"));
+        QCOMPARE(g->lblpfad->text(), dir.path() + QLatin1Char('/'));
+        g->txtStartY->setText(QStringLiteral("-8"));
+        g->ProjektSpeichern();
+        QVERIFY(QString::fromLatin1(readBytes(project)).contains(QStringLiteral("\r\ntxtStartY:-8\r\n")));
+        QVERIFY(g.messages.isEmpty());
+    }
+
+    // Reading stops at the end of the file; what was read before applies.
+    void fileEndingEarlyStops_data() {
+        QTest::addColumn<int>("cutAfterLine");
+        QTest::addColumn<QString>("txtStartX");
+        QTest::addColumn<QString>("erg");
+        QTest::addColumn<QString>("avg");
+        const QString untouched = QStringLiteral("untouched\r\n");
+        const QString erg = QStringLiteral("1.50\t2.00\r\n3.25\t4.75\r\n");
+        const QString avg = QStringLiteral("dX\t1.75\r\ndY\t2.75\r\n");
+        QTest::newRow("within the markers") << 12 << "0" << untouched << untouched;
+        QTest::newRow("after the value lines") << 35 << "1.5" << untouched << untouched;
+        QTest::newRow("inside the point list") << 37 << "1.5" << QStringLiteral("1.50\t2.00\r\n")
+                                               << untouched;
+        QTest::newRow("before the statistics start") << 40 << "1.5" << erg << untouched;
+        QTest::newRow("inside the statistics") << 42 << "1.5" << erg << QStringLiteral("dX\t1.75\r\n");
+        QTest::newRow("end line without line end") << -1 << "1.5" << erg << avg;
+    }
+
+    void fileEndingEarlyStops() {
+        QFETCH(int, cutAfterLine);
+        QFETCH(QString, txtStartX);
+        QFETCH(QString, erg);
+        QFETCH(QString, avg);
+        QTemporaryDir dir;
+        const QString picture = paint(dir, QStringLiteral("plot.bmp"), {400, 300});
+        Project p;
+        QStringList lines = p.text().split(kCrLf);
+        lines.removeLast(); // after the last CR LF
+        const QString text = cutAfterLine < 0 ? lines.join(kCrLf)
+                                              : lines.mid(0, cutAfterLine).join(kCrLf) + kCrLf;
+        const QString path = dir.filePath(QStringLiteral("cut.qlm"));
+        writeBytes(path, text.toLatin1());
+
+        StartedForm f;
+        Form1::setBoxText(f->txtErg, QStringLiteral("untouched\r\n"));
+        Form1::setBoxText(f->txtAvg, QStringLiteral("untouched\r\n"));
+        QElapsedTimer clock;
+        clock.start();
+        f->ProjektLaden(path);
+        QVERIFY(clock.elapsed() < 10000);
+        QCOMPARE(f->lblpfad->text(), picture);
+        QCOMPARE(f->formWidth(), p.number("Form.Width:"));
+        QCOMPARE(tw::left(f->lblXTick), p.number("lblXTick.Left:"));
+        QCOMPARE(f->txtStartX->text(), txtStartX);
+        QCOMPARE(Form1::boxText(f->txtErg), erg);
+        QCOMPARE(Form1::boxText(f->txtAvg), avg);
+    }
+
+    // A project that cannot be written is reported; the window goes on as it was.
+    void saveFailureIsReportedAndTheProgramGoesOn_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("folder missing") << "missing";
+        QTest::newRow("folder is a file") << "afile";
+    }
+
+    void saveFailureIsReportedAndTheProgramGoesOn() {
+        QFETCH(QString, folder);
+        QTemporaryDir dir;
+        writeBytes(dir.filePath(QStringLiteral("afile")), "x");
+        const QString picture = paint(dir, QStringLiteral("plot.bmp"), {400, 300});
+        StartedForm f(picture);
+        f->lblpfad->setText(dir.filePath(folder + QStringLiteral("/plot.bmp")));
+        pressCtrlS(f.get());
+        QCOMPARE(f.messages.size(), 1);
+        QVERIFY(f.messages.first().startsWith(QStringLiteral("Quillmeter: ")));
+        QVERIFY2(f.messages.first().contains(dir.filePath(folder + QStringLiteral("/plot.qlm"))),
+                 qPrintable(f.messages.first()));
+        QVERIFY(f->isVisible());
+        QVERIFY(f->imgBild->hasPicture());
+
+        f->lblpfad->setText(picture);
+        pressCtrlS(f.get());
+        QCOMPARE(f.messages.size(), 1);
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("plot.qlm"))));
+    }
+
+    // A window stored somewhere no screen shows is brought back onto the primary screen.
+    void windowOffScreenComesBack_data() {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("top");
+        QTest::addColumn<float>("width");
+        QTest::newRow("far right") << "500000" << "450" << 6000.0f;
+        QTest::newRow("far left") << "-500000" << "450" << 6000.0f;
+        QTest::newRow("far below") << "600" << "400000" << 6000.0f;
+        QTest::newRow("title bar above the screen") << "600" << "-3000" << 6000.0f;
+        QTest::newRow("wider than the screen") << "500000" << "450" << 200000.0f;
+    }
+
+    void windowOffScreenComesBack() {
+        QFETCH(QString, left);
+        QFETCH(QString, top);
+        QFETCH(float, width);
+        QTemporaryDir dir;
+        paint(dir, QStringLiteral("plot.bmp"), {400, 300});
+        Project p;
+        p.set("Form.Width:", QString::number(width));
+        p.set("Form.Height:", QStringLiteral("4500"));
+        p.set("Form.Left:", left);
+        p.set("Form.Top:", top);
+        const QString path = dir.filePath(QStringLiteral("plot.qlm"));
+        p.save(path);
+        StartedForm f(path);
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(area.contains(f->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(f->frameGeometry().x()).arg(f->frameGeometry().y())
+                                .arg(f->frameGeometry().width()).arg(f->frameGeometry().height())));
+        // Its size stays where it fits.
+        QCOMPARE(f->formWidth(), std::min(width, float(area.width() * 15)));
+        QCOMPARE(f->formHeight(), 4500.0f);
+    }
+
+    // A window partly off the screen whose title bar can still be taken stays where it was put.
+    void windowWithReachableTitleBarStays() {
+        QTemporaryDir dir;
+        paint(dir, QStringLiteral("plot.bmp"), {400, 300});
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        Project p;
+        p.set("Form.Width:", QStringLiteral("6000"));
+        p.set("Form.Height:", QStringLiteral("4500"));
+        // 200 pixels of the 400-pixel-wide window stand beyond the right edge.
+        const float left = float(area.right() + 1 - 200) * 15;
+        p.set("Form.Left:", QString::number(left));
+        const QString path = dir.filePath(QStringLiteral("plot.qlm"));
+        p.save(path);
+        StartedForm f(path);
+        QCOMPARE(f->formLeft(), left);
+        QCOMPARE(f->formTop(), p.number("Form.Top:"));
+    }
+};
+
+QTEST_MAIN(tst_project_window)
+#include "tst_project_window.moc"
