@@ -156,6 +156,9 @@ void Form1::createControls() {
     txtErg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtAvg = place(new QPlainTextEdit(Frame2), "txtAvg", 120, 8040, 2052, 732);
     txtAvg->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Three short lines; scroll bars would cover them.
+    txtAvg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtAvg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     // The two-click panel and the help panel lie over Frame2 while their mode is on.
     frmAchsen = place(new QGroupBox(QStringLiteral("Achsen Modus"), frameHaupt), "frmAchsen", 10200,
@@ -170,6 +173,7 @@ void Form1::createControls() {
         ImgKlick[k]->setPixmap(qm::drawings::twoClickHint(k, 2.0));
     }
     ImgKlick[1]->hide();
+    frmAchsen->setAutoFillBackground(true);
     frmAchsen->hide();
 
     frameHelp = place(new QGroupBox(QStringLiteral("Help Modus"), frameHaupt), "frameHelp", 10200,
@@ -195,6 +199,7 @@ void Form1::createControls() {
         l->setFont(f);
     }
     cmdHelpClose = place(new QPushButton(QStringLiteral("x"), frameHelp), "cmdHelpClose", 1980, 165, 195, 270);
+    frameHelp->setAutoFillBackground(true);
     frameHelp->hide();
 
     // The markers lie above the picture.

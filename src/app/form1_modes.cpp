@@ -18,10 +18,6 @@
 namespace tw = qm::twips;
 
 void Form1::connectModes() {
-    // The mode panels lie over the point list and must hide it, not show it through.
-    for (QGroupBox *panelOver : {frmAchsen, frameHelp})
-        panelOver->setAutoFillBackground(true);
-
     connect(PicAchsen, &IconButton::clicked, this, [this] {
         AchsenDurchKlick = static_cast<qint16>(~AchsenDurchKlick);
         AchsenKlickAnschalten();
