@@ -2,6 +2,7 @@
 
 #include "app/drawings.h"
 #include "app/form1.h"
+#include "app/placement.h"
 #include "app/twips.h"
 #include "common/program_info.h"
 
@@ -24,24 +25,10 @@ namespace {
 constexpr float kWidth = 6225;
 constexpr float kHeight = 4320;
 
-template <class W> W *place(W *w, const char *name, float l, float t, float wd, float h) {
-    w->setObjectName(QString::fromUtf8(name));
-    tw::setRect(w, {l, t, wd, h});
-    return w;
-}
-
-QLabel *label(QWidget *parent, const char *name, const QString &text, float l, float t, float w,
-              float h) {
-    auto *lbl = place(new QLabel(text, parent), name, l, t, w, h);
-    lbl->setWordWrap(h >= 375);
-    lbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return lbl;
-}
-
 // A straight rule: a filled strip one or two pixels high.
 QFrame *rule(QWidget *parent, const char *name, float x1, float x2, float y, float thickness,
              const QColor &colour) {
-    auto *line = place(new QFrame(parent), name, x1, y, x2 - x1, thickness);
+    auto *line = qm::place(new QFrame(parent), name, x1, y, x2 - x1, thickness);
     line->setAutoFillBackground(true);
     QPalette p = line->palette();
     p.setColor(QPalette::Window, colour);
@@ -73,16 +60,16 @@ frmAbout::frmAbout(Form1 *main)
     setFont(small);
     fixOuterSize(this);
 
-    lblTitle = label(this, "lblTitle", QStringLiteral("Title"), 1890, 240, 3885, 480);
+    lblTitle = qm::designLabel(this, "lblTitle", QStringLiteral("Title"), 1890, 240, 3885, 480);
     QFont titleFont = font();
     titleFont.setPointSizeF(13.5);
     titleFont.setBold(true);
     lblTitle->setFont(titleFont);
-    lblVersion = label(this, "lblVersion", QStringLiteral("Version:"), 1890, 780, 3885, 225);
+    lblVersion = qm::designLabel(this, "lblVersion", QStringLiteral("Version:"), 1890, 780, 3885, 225);
     lblDescription =
-        label(this, "lblDescription", QStringLiteral("Beschreibung: "), 1890, 1125, 3885, 2250);
+        qm::designLabel(this, "lblDescription", QStringLiteral("Beschreibung: "), 1890, 1125, 3885, 2250);
 
-    Image1 = place(new QLabel(this), "Image1", 240, 840, 1455, 1455);
+    Image1 = qm::place(new QLabel(this), "Image1", 240, 840, 1455, 1455);
     Image1->setScaledContents(true);
     // Drawn for high-density screens, shown scaled down elsewhere.
     Image1->setPixmap(qm::drawings::aboutLogo(2.0));
@@ -92,7 +79,7 @@ frmAbout::frmAbout(Form1 *main)
     Line1[1] = rule(this, "Line1(1)", 90, 6000, 3645, 15, QColor(128, 128, 128));
     Line1[0] = rule(this, "Line1(0)", 105, 5654, 3660, 30, Qt::white);
 
-    Label2 = label(this, "Label2", QString(), 240, 3840, 4575, 255);
+    Label2 = qm::designLabel(this, "Label2", QString(), 240, 3840, 4575, 255);
     QFont linkFont = font();
     linkFont.setBold(true);
     linkFont.setUnderline(true);
@@ -103,9 +90,9 @@ frmAbout::frmAbout(Form1 *main)
     Label2->setCursor(Qt::PointingHandCursor);
     Label2->installEventFilter(this);
 
-    Label1 = label(this, "Label1", QStringLiteral("Qt 6"), 5280, 3840, 855, 255);
+    Label1 = qm::designLabel(this, "Label1", QStringLiteral("Qt 6"), 5280, 3840, 855, 255);
 
-    cmdOK = place(new QPushButton(QStringLiteral("OK"), this), "cmdOK", 4725, 240, 1260, 345);
+    cmdOK = qm::place(new QPushButton(QStringLiteral("OK"), this), "cmdOK", 4725, 240, 1260, 345);
     cmdOK->setDefault(true);
     cmdOK->hide();
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::DiesesFrmAusschalten);

@@ -5,6 +5,8 @@
 #include "app/key_sink_edit.h"
 #include "app/marker_label.h"
 #include "app/select_all_edit.h"
+#include "app/placement.h"
+#include "app/placement.h"
 #include "app/twips.h"
 #include "common/module1.h"
 #include "common/numbers.h"
@@ -30,23 +32,8 @@ namespace tw = qm::twips;
 
 namespace {
 
-template <class W> W *place(W *w, const char *name, float l, float t, float wd, float h) {
-    w->setObjectName(QString::fromLatin1(name));
-    tw::setRect(w, {l, t, wd, h});
-    return w;
-}
-
-QLabel *label(QWidget *parent, const char *name, const QString &text, float l, float t, float w,
-              float h) {
-    auto *lbl = place(new QLabel(text, parent), name, l, t, w, h);
-    // Only labels tall enough for more than one line wrap.
-    lbl->setWordWrap(h >= 375);
-    lbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return lbl;
-}
-
 QFrame *panel(QWidget *parent, const char *name, float l, float t, float w, float h) {
-    auto *f = place(new QFrame(parent), name, l, t, w, h);
+    auto *f = qm::place(new QFrame(parent), name, l, t, w, h);
     f->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
     return f;
 }
@@ -91,83 +78,83 @@ void Form1::createControls() {
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
 
-    frameHaupt = place(new QFrame(client), "frameHaupt", 0, 0, 12690, 8735);
+    frameHaupt = qm::place(new QFrame(client), "frameHaupt", 0, 0, 12690, 8735);
 
     Frame1 = panel(frameHaupt, "Frame1", 0, 0, 7815, 2052);
     Frame2 = panel(frameHaupt, "Frame2", 7800, 0, 2292, 8892);
-    imgBild = place(new PictureView(frameHaupt), "imgBild", 120, 2160, 7575, 5535);
+    imgBild = qm::place(new PictureView(frameHaupt), "imgBild", 120, 2160, 7575, 5535);
 
     PicDummy = panel(frameHaupt, "PicDummy", 2160, 2520, 1932, 1452);
-    Label6 = label(PicDummy, "Label6", QStringLiteral("nicht sichtbar"), 240, 600, 1572, 492);
+    Label6 = qm::designLabel(PicDummy, "Label6", QStringLiteral("nicht sichtbar"), 240, 600, 1572, 492);
     PicDummy->hide();
 
     // Frame1: axis values, patterns, readout, path and icon buttons.
-    lblpfad = label(Frame1, "lblpfad", QString(), 120, 165, 7215, 255);
+    lblpfad = qm::designLabel(Frame1, "lblpfad", QString(), 120, 165, 7215, 255);
     lblpfad->setFrameStyle(QFrame::Box | QFrame::Plain);
     lblpfad->setWordWrap(false);
-    Label1 = label(Frame1, "Label1", QStringLiteral("Start X"), 120, 516, 492, 252);
-    txtStartX = place(new SelectAllEdit(QStringLiteral("0"), Frame1), "txtStartX", 720, 480, 852, 288);
-    Label3 = label(Frame1, "Label3", QStringLiteral("Ende X"), 1692, 516, 732, 252);
-    txtEndeX = place(new SelectAllEdit(QStringLiteral("100"), Frame1), "txtEndeX", 2400, 480, 852, 288);
-    Label2 = label(Frame1, "Label2", QStringLiteral("Start Y"), 120, 876, 492, 252);
-    txtStartY = place(new SelectAllEdit(QStringLiteral("0"), Frame1), "txtStartY", 720, 840, 852, 288);
-    Label4 = label(Frame1, "Label4", QStringLiteral("Ende Y"), 1692, 876, 852, 252);
-    txtEndeY = place(new SelectAllEdit(QStringLiteral("80"), Frame1), "txtEndeY", 2400, 840, 852, 288);
-    chkLogX = place(new QCheckBox(QStringLiteral("log"), Frame1), "chkLogX", 3360, 528, 612, 252);
-    chkLogY = place(new QCheckBox(QStringLiteral("log"), Frame1), "chkLogY", 3360, 852, 612, 252);
-    txtFormatX = place(new SelectAllEdit(QStringLiteral("0.00"), Frame1), "txtFormatX", 4020, 516, 1212, 288);
-    txtFormatY = place(new SelectAllEdit(QStringLiteral("0.00"), Frame1), "txtFormatY", 4020, 828, 1212, 288);
-    Label5 = label(Frame1, "Label5", QStringLiteral("Ausgabeformat zB: 0.00 oder 0.00e+0"), 5280, 480,
+    Label1 = qm::designLabel(Frame1, "Label1", QStringLiteral("Start X"), 120, 516, 492, 252);
+    txtStartX = qm::place(new SelectAllEdit(QStringLiteral("0"), Frame1), "txtStartX", 720, 480, 852, 288);
+    Label3 = qm::designLabel(Frame1, "Label3", QStringLiteral("Ende X"), 1692, 516, 732, 252);
+    txtEndeX = qm::place(new SelectAllEdit(QStringLiteral("100"), Frame1), "txtEndeX", 2400, 480, 852, 288);
+    Label2 = qm::designLabel(Frame1, "Label2", QStringLiteral("Start Y"), 120, 876, 492, 252);
+    txtStartY = qm::place(new SelectAllEdit(QStringLiteral("0"), Frame1), "txtStartY", 720, 840, 852, 288);
+    Label4 = qm::designLabel(Frame1, "Label4", QStringLiteral("Ende Y"), 1692, 876, 852, 252);
+    txtEndeY = qm::place(new SelectAllEdit(QStringLiteral("80"), Frame1), "txtEndeY", 2400, 840, 852, 288);
+    chkLogX = qm::place(new QCheckBox(QStringLiteral("log"), Frame1), "chkLogX", 3360, 528, 612, 252);
+    chkLogY = qm::place(new QCheckBox(QStringLiteral("log"), Frame1), "chkLogY", 3360, 852, 612, 252);
+    txtFormatX = qm::place(new SelectAllEdit(QStringLiteral("0.00"), Frame1), "txtFormatX", 4020, 516, 1212, 288);
+    txtFormatY = qm::place(new SelectAllEdit(QStringLiteral("0.00"), Frame1), "txtFormatY", 4020, 828, 1212, 288);
+    Label5 = qm::designLabel(Frame1, "Label5", QStringLiteral("Ausgabeformat zB: 0.00 oder 0.00e+0"), 5280, 480,
                    1095, 735);
-    lblCoords = label(Frame1, "lblCoords", QString(), 120, 1320, 1995, 585);
+    lblCoords = qm::designLabel(Frame1, "lblCoords", QString(), 120, 1320, 1995, 585);
     lblCoords->setFrameStyle(QFrame::Box | QFrame::Plain);
     lblCoords->setAttribute(Qt::WA_TranslucentBackground);
     lblCoords->setWordWrap(false);
     lblCoords->setTextInteractionFlags(Qt::NoTextInteraction);
-    chkAchsenVerstecken = place(new QCheckBox(QStringLiteral("Achsen verstecken"), Frame1),
+    chkAchsenVerstecken = qm::place(new QCheckBox(QStringLiteral("Achsen verstecken"), Frame1),
                                 "chkAchsenVerstecken", 2400, 1248, 2052, 372);
-    PicAchsen = place(new IconButton([](QSize, qreal dpr) { return qm::drawings::iconTwoClickAxes(dpr); }, Frame1), "PicAchsen", 4200, 1200,
+    PicAchsen = qm::place(new IconButton([](QSize, qreal dpr) { return qm::drawings::iconTwoClickAxes(dpr); }, Frame1), "PicAchsen", 4200, 1200,
                       375, 330);
     PicAchsen->setToolTip(QStringLiteral("Achsen durch zwei Klicks festlegen"));
-    picHelp = place(new IconButton([](QSize, qreal dpr) { return qm::drawings::iconHelp(dpr); }, Frame1), "picHelp", 4680, 1200, 375, 330);
+    picHelp = qm::place(new IconButton([](QSize, qreal dpr) { return qm::drawings::iconHelp(dpr); }, Frame1), "picHelp", 4680, 1200, 375, 330);
     picHelp->setToolTip(QStringLiteral("Hilfe anzeigen"));
-    picSEM = place(new IconButton([](QSize, qreal dpr) { return qm::drawings::iconTilt(dpr); }, Frame1), "picSEM", 5160, 1200, 375, 330);
+    picSEM = qm::place(new IconButton([](QSize, qreal dpr) { return qm::drawings::iconTilt(dpr); }, Frame1), "picSEM", 5160, 1200, 375, 330);
     picSEM->setToolTip(QStringLiteral("Kipp-Winkel Korrektur (für SEM Bilder)"));
 
     frameSem = panel(Frame1, "frameSem", 6480, 480, 1575, 1455);
-    Label10 = label(frameSem, "Label10", QStringLiteral("Kipp-Winkel Kompensation: AN"), 120, 240,
+    Label10 = qm::designLabel(frameSem, "Label10", QStringLiteral("Kipp-Winkel Kompensation: AN"), 120, 240,
                     1335, 495);
-    Label12 = label(frameSem, "Label12", QStringLiteral("Winkel"), 120, 720, 615, 195);
-    Label11 = label(frameSem, "Label11", QStringLiteral("Faktor:"), 840, 720, 615, 195);
-    txtWinkel = place(new QLineEdit(QStringLiteral("45"), frameSem), "txtWinkel", 120, 960, 375, 285);
-    lblKomp = label(frameSem, "lblKomp", QString(), 825, 1020, 615, 195);
+    Label12 = qm::designLabel(frameSem, "Label12", QStringLiteral("Winkel"), 120, 720, 615, 195);
+    Label11 = qm::designLabel(frameSem, "Label11", QStringLiteral("Faktor:"), 840, 720, 615, 195);
+    txtWinkel = qm::place(new QLineEdit(QStringLiteral("45"), frameSem), "txtWinkel", 120, 960, 375, 285);
+    lblKomp = qm::designLabel(frameSem, "lblKomp", QString(), 825, 1020, 615, 195);
     frameSem->hide();
 
     // Below Frame1's visible height: it holds the focus without being seen.
-    txtCoords = place(new KeySinkEdit(Frame1), "txtCoords", 120, 2280, 150, 288);
+    txtCoords = qm::place(new KeySinkEdit(Frame1), "txtCoords", 120, 2280, 150, 288);
 
     // Frame2: the point list.
-    cmdAdd = place(new QPushButton(QStringLiteral("&Add"), Frame2), "cmdAdd", 120, 240, 612, 252);
-    cmdCls = place(new QPushButton(QStringLiteral("cl&s"), Frame2), "cmdCls", 840, 252, 372, 252);
-    cmdCopy = place(new QPushButton(QStringLiteral("&copy"), Frame2), "cmdCopy", 1320, 240, 492, 252);
-    txtErg = place(new QPlainTextEdit(Frame2), "txtErg", 120, 600, 2052, 7332);
+    cmdAdd = qm::place(new QPushButton(QStringLiteral("&Add"), Frame2), "cmdAdd", 120, 240, 612, 252);
+    cmdCls = qm::place(new QPushButton(QStringLiteral("cl&s"), Frame2), "cmdCls", 840, 252, 372, 252);
+    cmdCopy = qm::place(new QPushButton(QStringLiteral("&copy"), Frame2), "cmdCopy", 1320, 240, 492, 252);
+    txtErg = qm::place(new QPlainTextEdit(Frame2), "txtErg", 120, 600, 2052, 7332);
     txtErg->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtErg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtErg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtAvg = place(new QPlainTextEdit(Frame2), "txtAvg", 120, 8040, 2052, 732);
+    txtAvg = qm::place(new QPlainTextEdit(Frame2), "txtAvg", 120, 8040, 2052, 732);
     txtAvg->setLineWrapMode(QPlainTextEdit::NoWrap);
     // Three short lines; scroll bars would cover them.
     txtAvg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtAvg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     // The two-click panel and the help panel lie over Frame2 while their mode is on.
-    frmAchsen = place(new QGroupBox(QStringLiteral("Achsen Modus"), frameHaupt), "frmAchsen", 10200,
+    frmAchsen = qm::place(new QGroupBox(QStringLiteral("Achsen Modus"), frameHaupt), "frmAchsen", 10200,
                       240, 2295, 5415);
-    cmdAchsenClose = place(new QPushButton(QStringLiteral("x"), frmAchsen), "cmdAchsenClose", 1980,
+    cmdAchsenClose = qm::place(new QPushButton(QStringLiteral("x"), frmAchsen), "cmdAchsenClose", 1980,
                            165, 195, 270);
-    Label7 = label(frmAchsen, "Label7", QStringLiteral("zwei Klicks erwartet"), 120, 420, 2055, 375);
+    Label7 = qm::designLabel(frmAchsen, "Label7", QStringLiteral("zwei Klicks erwartet"), 120, 420, 2055, 375);
     for (int k = 0; k < 2; ++k) {
-        ImgKlick[k] = place(new QLabel(frmAchsen), k == 0 ? "ImgKlick0" : "ImgKlick1", 120,
+        ImgKlick[k] = qm::place(new QLabel(frmAchsen), k == 0 ? "ImgKlick0" : "ImgKlick1", 120,
                             k == 0 ? 840 : 3120, 2055, 2175);
         ImgKlick[k]->setScaledContents(true);
         ImgKlick[k]->setPixmap(qm::drawings::twoClickHint(k, 2.0));
@@ -176,7 +163,7 @@ void Form1::createControls() {
     frmAchsen->setAutoFillBackground(true);
     frmAchsen->hide();
 
-    frameHelp = place(new QGroupBox(QStringLiteral("Help Modus"), frameHaupt), "frameHelp", 10200,
+    frameHelp = qm::place(new QGroupBox(QStringLiteral("Help Modus"), frameHaupt), "frameHelp", 10200,
                       4440, 2295, 4455);
     struct KeyPicture {
         int index;
@@ -187,26 +174,26 @@ void Form1::createControls() {
                                 KeyPicture{5, 1560, 2640, 645, 975},
                                 KeyPicture{3, 240, 3120, 1185, 495}}) {
         const QByteArray name = "Picture1_" + QByteArray::number(k.index);
-        Picture1[k.index] = place(new QLabel(frameHelp), name.constData(), k.l, k.t, k.w, k.h);
+        Picture1[k.index] = qm::place(new QLabel(frameHelp), name.constData(), k.l, k.t, k.w, k.h);
         Picture1[k.index]->setPixmap(keyPicture(k.index, Picture1[k.index]->width()));
     }
-    Label8 = label(frameHelp, "Label8", QStringLiteral("Shift, Ctrl, Crtrl + Shift"), 240, 1560, 1575, 855);
-    Label9 = label(frameHelp, "Label9", QStringLiteral("Space, Enter"), 240, 3720, 1935, 375);
+    Label8 = qm::designLabel(frameHelp, "Label8", QStringLiteral("Shift, Ctrl, Crtrl + Shift"), 240, 1560, 1575, 855);
+    Label9 = qm::designLabel(frameHelp, "Label9", QStringLiteral("Space, Enter"), 240, 3720, 1935, 375);
     for (QLabel *l : {Label8, Label9}) {
         QFont f = l->font();
         f.setBold(true);
         f.setPointSizeF(13.5);
         l->setFont(f);
     }
-    cmdHelpClose = place(new QPushButton(QStringLiteral("x"), frameHelp), "cmdHelpClose", 1980, 165, 195, 270);
+    cmdHelpClose = qm::place(new QPushButton(QStringLiteral("x"), frameHelp), "cmdHelpClose", 1980, 165, 195, 270);
     frameHelp->setAutoFillBackground(true);
     frameHelp->hide();
 
     // The markers lie above the picture.
-    lblXAchse = place(new MarkerLabel(frameHaupt), "lblXAchse", 480, 8040, 2820, 30);
-    lblXTick = place(new MarkerLabel(frameHaupt), "lblXTick", 3120, 7950, 30, 210);
-    lblYAchse = place(new MarkerLabel(frameHaupt), "lblYAchse", 720, 6360, 30, 1890);
-    lblYTick = place(new MarkerLabel(frameHaupt), "lblYTick", 675, 6480, 180, 30);
+    lblXAchse = qm::place(new MarkerLabel(frameHaupt), "lblXAchse", 480, 8040, 2820, 30);
+    lblXTick = qm::place(new MarkerLabel(frameHaupt), "lblXTick", 3120, 7950, 30, 210);
+    lblYAchse = qm::place(new MarkerLabel(frameHaupt), "lblYAchse", 720, 6360, 30, 1890);
+    lblYTick = qm::place(new MarkerLabel(frameHaupt), "lblYTick", 675, 6480, 180, 30);
     for (MarkerLabel *m : {lblXAchse, lblXTick, lblYAchse, lblYTick})
         m->raise();
 

@@ -5,6 +5,8 @@
 #include "app/key_codes.h"
 #include "app/marker_label.h"
 #include "app/palette.h"
+#include "app/placement.h"
+#include "app/placement.h"
 #include "app/twips.h"
 #include "common/module1.h"
 #include "common/numbers.h"
@@ -39,26 +41,20 @@ int wholeOr(const QLineEdit *box, int fallback) {
     return qm::toWholeNumber(qm::readLeadingNumber(box->text())).value_or(fallback);
 }
 
-template <class W> W *place(W *w, const QString &name, float l, float t, float wd, float h) {
-    w->setObjectName(name);
-    tw::setRect(w, {l, t, wd, h});
-    return w;
-}
-
 QString item(const char *array, int index) {
     return QLatin1String(array) + QString::number(index);
 }
 
 QLabel *caption(QWidget *parent, int index, const QString &text, float l, float t, float w,
                 float h) {
-    auto *lbl = place(new QLabel(text, parent), item("Label", index), l, t, w, h);
+    auto *lbl = qm::place(new QLabel(text, parent), item("Label", index), l, t, w, h);
     lbl->setWordWrap(h >= 375);
     lbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return lbl;
 }
 
 ClickLabel *box(QWidget *parent, const QString &name, float l, float t, float w, float h) {
-    auto *b = place(new ClickLabel(parent), name, l, t, w, h);
+    auto *b = qm::place(new ClickLabel(parent), name, l, t, w, h);
     b->setFrameStyle(QFrame::Box | QFrame::Plain);
     return b;
 }
@@ -98,12 +94,12 @@ frmSettings::frmSettings(Form1 *main) : QDialog(main), m_main(main) {
 void frmSettings::createControls() {
     setFixedSize(tw::toPixels(this, 7560), tw::toPixels(this, 7020));
 
-    Frame1 = place(new QGroupBox(QStringLiteral("Sonstige Einstellungen"), this),
+    Frame1 = qm::place(new QGroupBox(QStringLiteral("Sonstige Einstellungen"), this),
                    QStringLiteral("Frame1"), 120, 60, 7320, 2880);
     auto row = [this](int labelIndex, const QString &text, QLineEdit *&edit, const char *name,
                       const QString &initial, float top) {
         Label[labelIndex] = caption(Frame1, labelIndex, text, 120, top + 36, 1800, 252);
-        edit = place(new QLineEdit(initial, Frame1), QLatin1String(name), 1980, top + 42, 495, 288);
+        edit = qm::place(new QLineEdit(initial, Frame1), QLatin1String(name), 1980, top + 42, 495, 288);
     };
     row(2, QStringLiteral("Achsendicke"), txtAchsendicke, "txtAchsendicke", QStringLiteral("2"),
         kRowTop[0]);
@@ -120,7 +116,7 @@ void frmSettings::createControls() {
             box(Frame1, item("lblDummyAchsen", i), left, kRowTop[0], kBoxWidth, kBoxHeight);
         const float width = kThicknessUnit * float(i + 1);
         lblAchsenDicke[i] =
-            place(new ClickLabel(Frame1), item("lblAchsenDicke", i), left + (kBoxWidth - width) / 2,
+            qm::place(new ClickLabel(Frame1), item("lblAchsenDicke", i), left + (kBoxWidth - width) / 2,
                   kRowTop[0] + (kBoxHeight - kBarHeight) / 2, width, kBarHeight);
     }
     for (int i = 0; i < 16; ++i)
@@ -139,10 +135,10 @@ void frmSettings::createControls() {
             pic->setBackColour(Qt::white);
         }
     }
-    cmdStandard = place(new QPushButton(QStringLiteral("&Standard"), Frame1),
+    cmdStandard = qm::place(new QPushButton(QStringLiteral("&Standard"), Frame1),
                         QStringLiteral("cmdStandard"), 120, 2340, 1335, 375);
 
-    Frame2 = place(new QGroupBox(QStringLiteral("Achsengrößen angleichen (falls nur eine Achse "
+    Frame2 = qm::place(new QGroupBox(QStringLiteral("Achsengrößen angleichen (falls nur eine Achse "
                                                 "gegeben ist) im Programm: F3"),
                                  this),
                    QStringLiteral("Frame2"), 120, 3000, 7320, 3900);
@@ -153,20 +149,20 @@ void frmSettings::createControls() {
                                       "Bild nicht mehr gestreckt!"),
                        120, 300, 7080, 615);
     ImgXgleichY =
-        place(new ClickLabel(Frame2), QStringLiteral("ImgXgleichY"), 240, 960, 2340, 2340);
+        qm::place(new ClickLabel(Frame2), QStringLiteral("ImgXgleichY"), 240, 960, 2340, 2340);
     ImgXgleichY->setPixmap(qm::drawings::equalScaleXFromY(2.0));
     Label[1] =
         caption(Frame2, 1, QStringLiteral("Maßstab xAchse = Maßstab yAchse"), 240, 3360, 2340, 435);
     ImgYgleichX =
-        place(new ClickLabel(Frame2), QStringLiteral("ImgYgleichX"), 2760, 960, 2325, 2340);
+        qm::place(new ClickLabel(Frame2), QStringLiteral("ImgYgleichX"), 2760, 960, 2325, 2340);
     ImgYgleichX->setPixmap(qm::drawings::equalScaleYFromX(2.0));
     Label[5] = caption(Frame2, 5, QStringLiteral("Maßstab yAchse = Maßstab xAchse"), 2760, 3360,
                        2325, 435);
     for (QLabel *l : {Label[1], Label[5]})
         l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    chkBildStretch = place(new QCheckBox(QStringLiteral("Bild strecken?"), Frame2),
+    chkBildStretch = qm::place(new QCheckBox(QStringLiteral("Bild strecken?"), Frame2),
                            QStringLiteral("chkBildStretch"), 5280, 1080, 1920, 300);
-    cmdAchsenHerstelen = place(new QPushButton(QStringLiteral("Achsen standard"), Frame2),
+    cmdAchsenHerstelen = qm::place(new QPushButton(QStringLiteral("Achsen standard"), Frame2),
                                QStringLiteral("cmdAchsenHerstelen"), 5280, 1560, 1920, 375);
 
     // Enter in a text box must not press a button.

@@ -1,6 +1,8 @@
 #include "shell/frm_file_association.h"
 
 #include "app/form1.h"
+#include "app/placement.h"
+#include "app/placement.h"
 #include "app/twips.h"
 #include "common/program_info.h"
 #include "shell/file_drop_filter.h"
@@ -23,22 +25,8 @@ namespace {
 constexpr float kWidth = 10290;
 constexpr float kHeight = 6375;
 
-template <class W> W *place(W *w, const char *name, float l, float t, float wd, float h) {
-    w->setObjectName(QString::fromUtf8(name));
-    tw::setRect(w, {l, t, wd, h});
-    return w;
-}
-
-QLabel *label(QWidget *parent, const char *name, const QString &text, float l, float t, float w,
-              float h) {
-    auto *lbl = place(new QLabel(text, parent), name, l, t, w, h);
-    lbl->setWordWrap(true);
-    lbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return lbl;
-}
-
 QPlainTextEdit *multiLine(QWidget *parent, const char *name, float l, float t, float w, float h) {
-    auto *box = place(new QPlainTextEdit(parent), name, l, t, w, h);
+    auto *box = qm::place(new QPlainTextEdit(parent), name, l, t, w, h);
     box->setTabChangesFocus(true);
     return box;
 }
@@ -72,48 +60,48 @@ frmFileAssociation::frmFileAssociation(QWidget *parent)
     setFont(small);
     fixOuterSize(this);
 
-    Label1 = label(this, "Label1", QStringLiteral("Dateiendung:"), 360, 288, 960, 192);
+    Label1 = qm::designLabel(this, "Label1", QStringLiteral("Dateiendung:"), 360, 288, 960, 192);
     txtEndung =
-        place(new QLineEdit(QStringLiteral("qlm"), this), "txtEndung", 2544, 240, 6948, 288);
+        qm::place(new QLineEdit(QStringLiteral("qlm"), this), "txtEndung", 2544, 240, 6948, 288);
     Label3 =
-        label(this, "Label3", QStringLiteral("Beschreibung/ Bezeichnung:"), 360, 696, 2040, 192);
-    txtBeschreibung = place(new QLineEdit(QStringLiteral("Quillmeter"), this), "txtBeschreibung",
+        qm::designLabel(this, "Label3", QStringLiteral("Beschreibung/ Bezeichnung:"), 360, 696, 2040, 192);
+    txtBeschreibung = qm::place(new QLineEdit(QStringLiteral("Quillmeter"), this), "txtBeschreibung",
                             2544, 648, 6948, 288);
-    Label7 = label(this, "Label7",
+    Label7 = qm::designLabel(this, "Label7",
                    QStringLiteral("Endung wird mit folgender EXE verknüpft: (Drag&Drop)"), 360,
                    1128, 2172, 432);
     txtEXE = multiLine(this, "txtEXE", 2544, 1080, 6948, 612);
     Form1::setBoxText(txtEXE, QStringLiteral("wird beim starten eingefügt\r\n"));
     Label6 =
-        label(this, "Label6", QStringLiteral("mitgelieferter Parameter: (%1 für den Dateinamen)"),
+        qm::designLabel(this, "Label6", QStringLiteral("mitgelieferter Parameter: (%1 für den Dateinamen)"),
               360, 1728, 1812, 552);
     txtParameter =
-        place(new QLineEdit(QStringLiteral("%1"), this), "txtParameter", 2544, 1848, 6948, 288);
+        qm::place(new QLineEdit(QStringLiteral("%1"), this), "txtParameter", 2544, 1848, 6948, 288);
 
-    Frame1 = place(new QGroupBox(QStringLiteral("Icon"), this), "Frame1", 120, 2448, 9492, 2772);
-    optIcon[0] = place(new QRadioButton(QStringLiteral("aus Pfad"), Frame1), "optIcon0", 240, 240,
+    Frame1 = qm::place(new QGroupBox(QStringLiteral("Icon"), this), "Frame1", 120, 2448, 9492, 2772);
+    optIcon[0] = qm::place(new QRadioButton(QStringLiteral("aus Pfad"), Frame1), "optIcon0", 240, 240,
                        1332, 372);
-    optIcon[1] = place(new QRadioButton(QStringLiteral("aus EXE Datei"), Frame1), "optIcon1", 1680,
+    optIcon[1] = qm::place(new QRadioButton(QStringLiteral("aus EXE Datei"), Frame1), "optIcon1", 1680,
                        240, 1332, 372);
     optIcon[1]->setChecked(true);
-    lblIconPfad = label(Frame1, "lblIconPfad", QStringLiteral("Icon Pfad: (Drag&Drop)"), 240, 1008,
+    lblIconPfad = qm::designLabel(Frame1, "lblIconPfad", QStringLiteral("Icon Pfad: (Drag&Drop)"), 240, 1008,
                         1332, 432);
     txtIconPfad = multiLine(Frame1, "txtIconPfad", 2424, 840, 6948, 612);
     lblIconPfad->setEnabled(false);
     txtIconPfad->setEnabled(false);
     lblIconAusEXE =
-        label(Frame1, "lblIconAusEXE",
+        qm::designLabel(Frame1, "lblIconAusEXE",
               QStringLiteral("Icon wird aus folgender EXE Darei extrahiert (Drag&Drop):"), 240,
               1608, 2172, 432);
     txtIconEXE = multiLine(Frame1, "txtIconEXE", 2424, 1560, 6948, 612);
-    lblIconNummer = label(Frame1, "lblIconNummer", QStringLiteral("Icon Nummer aus dieser EXE:"),
+    lblIconNummer = qm::designLabel(Frame1, "lblIconNummer", QStringLiteral("Icon Nummer aus dieser EXE:"),
                           240, 2328, 2172, 312);
     txtIconNummer =
-        place(new QLineEdit(QStringLiteral("0"), Frame1), "txtIconNummer", 2424, 2280, 6948, 288);
+        qm::place(new QLineEdit(QStringLiteral("0"), Frame1), "txtIconNummer", 2424, 2280, 6948, 288);
 
-    cmdVerknüpfe = place(new QPushButton(QStringLiteral("&erstelle Registry Einreäge"), this),
+    cmdVerknüpfe = qm::place(new QPushButton(QStringLiteral("&erstelle Registry Einreäge"), this),
                          "cmdVerknüpfe", 240, 5328, 1572, 492);
-    lblErgebnis = label(this, "lblErgebnis", QString(), 1920, 5328, 7572, 492);
+    lblErgebnis = qm::designLabel(this, "lblErgebnis", QString(), 1920, 5328, 7572, 492);
 
     for (int i = 0; i < 2; ++i) {
         connect(optIcon[i], &QRadioButton::toggled, this, [this, i](bool checked) {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/twips.h"
+
+#include <QLabel>
+#include <QString>
+
+// Builds controls at their design places, in twips.
+namespace qm {
+
+template <class W> W *place(W *w, const QString &name, float l, float t, float wd, float h) {
+    w->setObjectName(name);
+    twips::setRect(w, {l, t, wd, h});
+    return w;
+}
+
+// A label with its text at the top left; only labels tall enough for two lines wrap.
+inline QLabel *designLabel(QWidget *parent, const QString &name, const QString &text, float l,
+                           float t, float w, float h) {
+    auto *lbl = place(new QLabel(text, parent), name, l, t, w, h);
+    lbl->setWordWrap(h >= 375);
+    lbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return lbl;
+}
+
+} // namespace qm
