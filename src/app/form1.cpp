@@ -39,8 +39,7 @@ QFrame *panel(QWidget *parent, const char *name, float l, float t, float w, floa
 }
 
 // The key caps of the help panel by their index: up, left, right, space, down, enter.
-QPixmap keyPicture(int index, int width) {
-    constexpr qreal dpr = 2.0; // drawn for high-density screens, shown scaled down elsewhere
+QPixmap keyPicture(int index, int width, qreal dpr) {
     switch (index) {
     case 0:
         return qm::drawings::keyArrow(Qt::UpArrow, dpr);
@@ -157,7 +156,7 @@ void Form1::createControls() {
         ImgKlick[k] = qm::place(new QLabel(frmAchsen), k == 0 ? "ImgKlick0" : "ImgKlick1", 120,
                             k == 0 ? 840 : 3120, 2055, 2175);
         ImgKlick[k]->setScaledContents(true);
-        ImgKlick[k]->setPixmap(qm::drawings::twoClickHint(k, 2.0));
+        ImgKlick[k]->setPixmap(qm::drawings::twoClickHint(k, devicePixelRatioF()));
     }
     ImgKlick[1]->hide();
     frmAchsen->setAutoFillBackground(true);
@@ -175,7 +174,7 @@ void Form1::createControls() {
                                 KeyPicture{3, 240, 3120, 1185, 495}}) {
         const QByteArray name = "Picture1_" + QByteArray::number(k.index);
         Picture1[k.index] = qm::place(new QLabel(frameHelp), name.constData(), k.l, k.t, k.w, k.h);
-        Picture1[k.index]->setPixmap(keyPicture(k.index, Picture1[k.index]->width()));
+        Picture1[k.index]->setPixmap(keyPicture(k.index, Picture1[k.index]->width(), devicePixelRatioF()));
     }
     Label8 = qm::designLabel(frameHelp, "Label8", QStringLiteral("Shift, Ctrl, Crtrl + Shift"), 240, 1560, 1575, 855);
     Label9 = qm::designLabel(frameHelp, "Label9", QStringLiteral("Space, Enter"), 240, 3720, 1935, 375);
