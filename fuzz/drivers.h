@@ -64,12 +64,11 @@ inline std::pair<QByteArray, QByteArray> splitFirstLine(const QByteArray &data) 
     return {first, data.mid(nl + 1)};
 }
 
-// The places after the point of a plain pattern: placeholders, at most one point, at least one
-// placeholder before it. Empty for any other pattern. (A pattern with nothing before the point
-// is left out: it does not keep the whole part yet, ".00" writes 123 as ".00".)
+// The places after the point of a plain pattern: placeholders and at most one point. Empty for
+// any other pattern.
 inline std::optional<int> plainFractionPlaces(const QString &pattern) {
     const qsizetype point = pattern.indexOf(u'.');
-    if (point == 0 || pattern.isEmpty())
+    if (pattern.isEmpty())
         return std::nullopt;
     for (qsizetype i = 0; i < pattern.size(); ++i)
         if (i != point && pattern[i] != u'0' && pattern[i] != u'#')

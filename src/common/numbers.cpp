@@ -227,6 +227,10 @@ public:
                 ++fracSlot;
             } else if (c == u'.' && !afterPoint) {
                 afterPoint = true;
+                // Without a slot before the point the whole part still stands in full.
+                if (info_.intSlots == 0)
+                    for (int place = intDigits_ - 1; place >= 0; --place)
+                        out_ += QLatin1Char(digitAt(*d_, place + shift_));
                 out_ += point;
             } else {
                 out_ += c;
@@ -414,7 +418,7 @@ std::optional<QString> formatWithPattern(double value, const QString &pattern) {
     QString out;
     out.reserve(pattern.size() + 24);
     // No minus for a value that shows as zero.
-    if (value < 0 && !d.zero && info.intSlots + info.fracSlots > 0)
+    if (value < 0 && !d.zero && (info.intSlots + info.fracSlots > 0 || info.hasPoint))
         out += QLatin1Char('-');
     PatternWriter(pattern, info, out).write(d, -info.fracSlots, mantissaExponent);
     return out;

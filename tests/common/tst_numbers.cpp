@@ -165,6 +165,11 @@ void TstNumbers::formatWithPattern_data() {
     row("optional digits zero", "en", 0, "#.##", ".");
     row("optional digits zero de", "de", 0, "#.##", ",");
     row("optional digits whole", "en", 5, "#.##", "5.");
+    row("no whole slot keeps the whole part", "en", 123, ".00", "123.00");
+    row("no whole slot rounds", "en", 123.456, ".0", "123.5");
+    row("no whole slot negative", "en", -5, ".0", "-5.0");
+    row("no whole slot below one", "de", 0.25, ".0", ",3");
+    row("point alone", "en", -14, ".", "-14.");
     row("optional digits rounded de", "de", 1.2345, "#.##", "1,23");
     row("fixed four digits de", "de", 10792.8929, "0.00", "10792,89");
 
