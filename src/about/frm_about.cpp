@@ -36,16 +36,6 @@ QFrame *rule(QWidget *parent, const char *name, float x1, float x2, float y, flo
     return line;
 }
 
-// The outer size is the window's size; the frame is known only once it is shown.
-void fixOuterSize(QWidget *w) {
-    const double pp = tw::perPixel(w);
-    const QSize outer(static_cast<int>(std::lround(kWidth / pp)),
-                      static_cast<int>(std::lround(kHeight / pp)));
-    const QSize decoration =
-        w->isVisible() ? w->frameGeometry().size() - w->geometry().size() : QSize(0, 0);
-    w->setFixedSize((outer - decoration).expandedTo(QSize(1, 1)));
-}
-
 } // namespace
 
 frmAbout::frmAbout(Form1 *main)
@@ -58,7 +48,7 @@ frmAbout::frmAbout(Form1 *main)
     QFont small = font();
     small.setPointSizeF(8);
     setFont(small);
-    fixOuterSize(this);
+    qm::fixOuterSize(this, kWidth, kHeight);
 
     lblTitle = qm::designLabel(this, "lblTitle", QStringLiteral("Title"), 1890, 240, 3885, 480);
     QFont titleFont = font();
@@ -173,5 +163,5 @@ void frmAbout::closeEvent(QCloseEvent *event) {
 
 void frmAbout::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
-    fixOuterSize(this);
+    qm::fixOuterSize(this, kWidth, kHeight);
 }

@@ -23,4 +23,8 @@ inline QLabel *designLabel(QWidget *parent, const QString &name, const QString &
     return lbl;
 }
 
+// Fixes a window's outer size (frame included) in twips; the frame is known only once it is shown,
+// so a window calls this again when it appears.
+void fixOuterSize(QWidget *w, float widthTwips, float heightTwips);
+
 } // namespace qm

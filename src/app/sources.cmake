@@ -14,3 +14,4 @@ target_sources(quillmeter_ui PRIVATE
 target_sources(quillmeter_ui PRIVATE app/message_box.h app/message_box.cpp)
 target_sources(quillmeter_ui PRIVATE app/palette.h app/palette.cpp)
 target_sources(quillmeter_ui PRIVATE app/frm_hilfe.h app/frm_hilfe.cpp)
+target_sources(quillmeter_ui PRIVATE app/placement.h app/placement.cpp)

@@ -31,16 +31,6 @@ QPlainTextEdit *multiLine(QWidget *parent, const char *name, float l, float t, f
     return box;
 }
 
-// The outer size is the dialog's size; the frame is known only once it is shown.
-void fixOuterSize(QWidget *w) {
-    const double pp = tw::perPixel(w);
-    const QSize outer(static_cast<int>(std::lround(kWidth / pp)),
-                      static_cast<int>(std::lround(kHeight / pp)));
-    const QSize decoration =
-        w->isVisible() ? w->frameGeometry().size() - w->geometry().size() : QSize(0, 0);
-    w->setFixedSize((outer - decoration).expandedTo(QSize(1, 1)));
-}
-
 // The running executable in the program folder (on Windows its name ends in ".exe").
 QString thisExecutable() {
     return qm::programFolder() + QLatin1Char('/') +
@@ -58,7 +48,7 @@ frmFileAssociation::frmFileAssociation(QWidget *parent)
     QFont small = font();
     small.setPointSizeF(8);
     setFont(small);
-    fixOuterSize(this);
+    qm::fixOuterSize(this, kWidth, kHeight);
 
     Label1 = qm::designLabel(this, "Label1", QStringLiteral("Dateiendung:"), 360, 288, 960, 192);
     txtEndung =
@@ -166,5 +156,5 @@ bool frmFileAssociation::event(QEvent *event) {
 
 void frmFileAssociation::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
-    fixOuterSize(this);
+    qm::fixOuterSize(this, kWidth, kHeight);
 }
