@@ -1,6 +1,7 @@
 #include "picture/picture_loader.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 
 namespace qm {
@@ -22,7 +23,9 @@ bool jpegLooksComplete(const QString &path) {
 } // namespace
 
 std::optional<LoadedPicture> loadPictureFile(const QString &path, QSize screen) {
-    if (path.isEmpty())
+    // The reader would try the name again with every picture suffix appended: slow for an
+    // absurdly long name, and it could open a different file than the one named.
+    if (path.isEmpty() || !QFileInfo(path).isFile())
         return std::nullopt;
     QImageReader reader(path);
     reader.setAllocationLimit(kAllocationLimitMiB);

@@ -189,11 +189,16 @@ QString collectList(LineReader &lines, QStringView startLine, QLatin1String endL
     return out;
 }
 
+// No file system holds a longer file name; a longer value names no picture.
+constexpr qsizetype kMaxFileNameBytes = 255;
+
 // "." and ".." would name a folder, not a picture beside the project.
 QString pictureFileName(const QString &value) {
     const Module1::PfadTeile parts = Module1::PfadZerlegen(value);
     const QString name = parts.name + parts.endung;
     if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return {};
+    if (name.size() > kMaxFileNameBytes || name.toUtf8().size() > kMaxFileNameBytes)
         return {};
     return name;
 }

@@ -327,6 +327,11 @@ private slots:
         QTest::newRow("empty clears the picture") << "/pics/plot.qlm"
                                                   << "Bild:"
                                                   << "";
+        QTest::newRow("longest file name") << "/pics/plot.qlm"
+                                           << "Bild:" + QString(251, u'a') + ".bmp"
+                                           << "/pics/" + QString(251, u'a') + ".bmp";
+        QTest::newRow("name longer than any file system holds")
+            << "/pics/plot.qlm" << "Bild:" + QString(252, u'a') + ".bmp" << "";
         QTest::newRow("folder only") << "/pics/plot.qlm"
                                      << "Bild:sub/"
                                      << "";

@@ -1,0 +1,114 @@
+// Measurements that need a fresh process each: picture loads with their peak memory, and the
+// start-up of the main window. Prints one line of "key=value" pairs.
+//   qm_probe make FOLDER        writes the test pictures
+//   qm_probe form FILE          loads FILE into a started main window
+//   qm_probe reader FILE        decodes FILE with a bare QImageReader
+//   qm_probe start [FILE]       starts the main window (with FILE) until shown and idle;
+//                               QM_T0 holds the launch time in ns (CLOCK_REALTIME)
+#include "bench_support.h"
+
+#include "picture/picture_loader.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+qint64 realtimeNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+int make(const QString &folder) {
+    QDir().mkpath(folder);
+    bool ok = true;
+    for (const QSize size : {QSize(4000, 3000), QSize(12000, 9000)})
+        for (const char *suffix : {"jpg", "png"})
+            ok = bench::makePicture(QDir(folder).filePath(QStringLiteral("%1x%2.%3")
+                                                              .arg(size.width())
+                                                              .arg(size.height())
+                                                              .arg(QLatin1String(suffix))),
+                                    size.width(), size.height()) &&
+                 ok;
+    return ok ? 0 : 1;
+}
+
+int loadIntoForm(const QString &path) {
+    bench::StartedForm f;
+    QApplication::processEvents();
+    const long before = bench::peakMemoryKiB();
+    QElapsedTimer timer;
+    timer.start();
+    f->BildInImgBildEinfügen(path);
+    // Counted until the window has painted it.
+    QApplication::processEvents();
+    const qint64 ns = timer.nsecsElapsed();
+    std::printf("ms=%.3f hwm_kib=%ld hwm_before_kib=%ld shown=%dx%d\n", ns / 1e6,
+                bench::peakMemoryKiB(), before, f->BildPixelBreite, f->BildPixelHoehe);
+    return f->BildPixelBreite > 0 ? 0 : 1;
+}
+
+int loadBare(const QString &path) {
+    // The same ceiling the program's loader sets, or the large picture is refused.
+    QImageReader::setAllocationLimit(qm::kAllocationLimitMiB);
+    const long before = bench::peakMemoryKiB();
+    QElapsedTimer timer;
+    timer.start();
+    QImageReader reader(path);
+    const QImage image = reader.read();
+    const qint64 ns = timer.nsecsElapsed();
+    std::printf("ms=%.3f hwm_kib=%ld hwm_before_kib=%ld shown=%dx%d\n", ns / 1e6,
+                bench::peakMemoryKiB(), before, image.width(), image.height());
+    return image.isNull() ? 1 : 0;
+}
+
+int startUp(QApplication &app, const QString &commandLine) {
+    const qint64 t0 = qEnvironmentVariableIsEmpty("QM_T0")
+                          ? realtimeNs()
+                          : qEnvironmentVariable("QM_T0").toLongLong();
+    QTemporaryDir folder;
+    bench::prepareProgramFolder(folder.path());
+    Form1 form;
+    form.Form_Load(commandLine);
+    if (!QTest::qWaitForWindowExposed(&form))
+        return 1;
+    // Idle: the loop has nothing more to do and is about to wait.
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     &app, [&] {
+                         std::printf("ms=%.3f hwm_kib=%ld\n", (realtimeNs() - t0) / 1e6,
+                                     bench::peakMemoryKiB());
+                         std::fflush(stdout);
+                         std::_Exit(0);
+                     });
+    return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    const QString mode = args.value(1);
+    const QString file = args.value(2);
+    if (mode == QLatin1String("make"))
+        return make(file);
+    if (mode == QLatin1String("form"))
+        return loadIntoForm(file);
+    if (mode == QLatin1String("reader"))
+        return loadBare(file);
+    if (mode == QLatin1String("start"))
+        return startUp(app, file);
+    std::fprintf(stderr, "usage: qm_probe make|form|reader|start [file]\n");
+    return 2;
+}
