@@ -322,37 +322,36 @@ QPixmap twoClickHint(int step, qreal dpr) {
     return c.finish();
 }
 
-QPixmap equalScaleXFromY(qreal dpr) {
-    Canvas c(kXFromYSize, dpr);
+namespace {
+
+// One axis (green) swings along a dashed arc onto the other's direction, where a faint copy of
+// it ends beside the red axis it takes its length from.
+QPixmap equalScale(QSize size, qreal dpr, bool verticalSwingsDown) {
+    Canvas c(size, dpr);
     QPainter &p = c.painter();
-    drawCard(p, QSizeF(kXFromYSize), 20);
+    drawCard(p, QSizeF(size), 20);
     const QPointF origin(32, 124);
     const qreal longAxis = 96;
     const qreal shortAxis = 56;
-    drawSwingArc(p, origin, longAxis, 90, 0, kGreen);
+    const QPointF along(longAxis, 0);
+    const QPointF up(0, longAxis);
+    const QPointF alongShort(shortAxis, 0);
+    const QPointF upShort(0, shortAxis);
+    drawSwingArc(p, origin, longAxis, verticalSwingsDown ? 90 : 0, verticalSwingsDown ? 0 : 90,
+                 kGreen);
     QColor ghost = kGreen;
     ghost.setAlpha(70);
-    drawAxis(p, origin, origin + QPointF(longAxis, 0), ghost, 4, 14);
-    drawAxis(p, origin, origin + QPointF(shortAxis, 0), kRed, 4, 14);
-    drawAxis(p, origin, origin - QPointF(0, longAxis), kGreen, 4, 14);
+    drawAxis(p, origin, verticalSwingsDown ? origin + along : origin - up, ghost, 4, 14);
+    drawAxis(p, origin, verticalSwingsDown ? origin + alongShort : origin - upShort, kRed, 4, 14);
+    drawAxis(p, origin, verticalSwingsDown ? origin - up : origin + along, kGreen, 4, 14);
     return c.finish();
 }
 
-QPixmap equalScaleYFromX(qreal dpr) {
-    Canvas c(kYFromXSize, dpr);
-    QPainter &p = c.painter();
-    drawCard(p, QSizeF(kYFromXSize), 20);
-    const QPointF origin(32, 124);
-    const qreal longAxis = 96;
-    const qreal shortAxis = 56;
-    drawSwingArc(p, origin, longAxis, 0, 90, kGreen);
-    QColor ghost = kGreen;
-    ghost.setAlpha(70);
-    drawAxis(p, origin, origin - QPointF(0, longAxis), ghost, 4, 14);
-    drawAxis(p, origin, origin - QPointF(0, shortAxis), kRed, 4, 14);
-    drawAxis(p, origin, origin + QPointF(longAxis, 0), kGreen, 4, 14);
-    return c.finish();
-}
+} // namespace
+
+QPixmap equalScaleXFromY(qreal dpr) { return equalScale(kXFromYSize, dpr, true); }
+
+QPixmap equalScaleYFromX(qreal dpr) { return equalScale(kYFromXSize, dpr, false); }
 
 QPixmap aboutLogo(qreal dpr) {
     Canvas c(QSize(kAboutLogoSize, kAboutLogoSize), dpr);
