@@ -66,28 +66,18 @@ bool setRect(QWidget *w, const TwipsRect &r) {
     return true;
 }
 
-bool setLeft(QWidget *w, float v) {
+namespace {
+// One property of the rectangle changed, the others as they stand.
+bool setOne(QWidget *w, float TwipsRect::*field, float v) {
     TwipsRect r = rect(w);
-    r.left = v;
+    r.*field = v;
     return setRect(w, r);
 }
+} // namespace
 
-bool setTop(QWidget *w, float v) {
-    TwipsRect r = rect(w);
-    r.top = v;
-    return setRect(w, r);
-}
-
-bool setWidth(QWidget *w, float v) {
-    TwipsRect r = rect(w);
-    r.width = v;
-    return setRect(w, r);
-}
-
-bool setHeight(QWidget *w, float v) {
-    TwipsRect r = rect(w);
-    r.height = v;
-    return setRect(w, r);
-}
+bool setLeft(QWidget *w, float v) { return setOne(w, &TwipsRect::left, v); }
+bool setTop(QWidget *w, float v) { return setOne(w, &TwipsRect::top, v); }
+bool setWidth(QWidget *w, float v) { return setOne(w, &TwipsRect::width, v); }
+bool setHeight(QWidget *w, float v) { return setOne(w, &TwipsRect::height, v); }
 
 } // namespace qm::twips
