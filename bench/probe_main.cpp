@@ -4,7 +4,8 @@
 //   qm_probe form FILE          loads FILE into a started main window
 //   qm_probe reader FILE        decodes FILE with a bare QImageReader
 //   qm_probe start [FILE]       starts the main window (with FILE) until shown and idle;
-//                               QM_T0 holds the launch time in ns (CLOCK_REALTIME)
+//                               QM_T0 holds the launch time in ns (CLOCK_REALTIME),
+//                               QM_PROBE_FOLDER a program folder kept between runs
 #include "bench_support.h"
 
 #include "picture/picture_loader.h"
@@ -71,21 +72,35 @@ int loadBare(const QString &path) {
     return image.isNull() ? 1 : 0;
 }
 
-int startUp(QApplication &app, const QString &commandLine) {
+int startUp(QApplication &app, const QString &commandLine, qint64 appNs) {
     const qint64 t0 = qEnvironmentVariableIsEmpty("QM_T0")
                           ? realtimeNs()
                           : qEnvironmentVariable("QM_T0").toLongLong();
-    QTemporaryDir folder;
-    bench::prepareProgramFolder(folder.path());
+    // QM_PROBE_FOLDER keeps the program folder between runs, so a start after the first
+    // finds its settings and file-type registration in place, as every start but the first does.
+    QTemporaryDir temporary;
+    const QString folder = qEnvironmentVariableIsEmpty("QM_PROBE_FOLDER")
+                               ? temporary.path()
+                               : qEnvironmentVariable("QM_PROBE_FOLDER");
+    bench::prepareProgramFolder(folder);
+    const qint64 beforeForm = realtimeNs();
     Form1 form;
+    const qint64 built = realtimeNs();
     form.Form_Load(commandLine);
+    const qint64 loaded = realtimeNs();
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;
     // Idle: the loop has nothing more to do and is about to wait.
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
                      &app, [&] {
-                         std::printf("ms=%.3f hwm_kib=%ld\n", (realtimeNs() - t0) / 1e6,
-                                     bench::peakMemoryKiB());
+                         const qint64 idle = realtimeNs();
+                         // Where the time went: until QApplication stood, building the
+                         // window, Form_Load, and showing it until idle.
+                         std::printf("ms=%.3f hwm_kib=%ld app_ms=%.3f build_ms=%.3f "
+                                     "load_ms=%.3f show_ms=%.3f\n",
+                                     (idle - t0) / 1e6, bench::peakMemoryKiB(),
+                                     (appNs - t0) / 1e6, (built - beforeForm) / 1e6,
+                                     (loaded - built) / 1e6, (idle - loaded) / 1e6);
                          std::fflush(stdout);
                          std::_Exit(0);
                      });
@@ -98,6 +113,7 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const qint64 appNs = realtimeNs();
     const QStringList args = QApplication::arguments();
     const QString mode = args.value(1);
     const QString file = args.value(2);
@@ -108,7 +124,7 @@ int main(int argc, char **argv) {
     if (mode == QLatin1String("reader"))
         return loadBare(file);
     if (mode == QLatin1String("start"))
-        return startUp(app, file);
+        return startUp(app, file, appNs);
     std::fprintf(stderr, "usage: qm_probe make|form|reader|start [file]\n");
     return 2;
 }

@@ -5,6 +5,8 @@
 #include "app/key_sink_edit.h"
 #include "app/marker_label.h"
 #include "app/select_all_edit.h"
+#include "app/lazy_pixmap.h"
+#include "lang/text_targets.h"
 #include "app/placement.h"
 #include "app/placement.h"
 #include "app/twips.h"
@@ -156,7 +158,9 @@ void Form1::createControls() {
         ImgKlick[k] = qm::place(new QLabel(frmAchsen), k == 0 ? "ImgKlick0" : "ImgKlick1", 120,
                             k == 0 ? 840 : 3120, 2055, 2175);
         ImgKlick[k]->setScaledContents(true);
-        ImgKlick[k]->setPixmap(qm::drawings::twoClickHint(k, devicePixelRatioF()));
+        qm::drawWhenShown(ImgKlick[k], [this, k] {
+            return qm::drawings::twoClickHint(k, devicePixelRatioF());
+        });
     }
     ImgKlick[1]->hide();
     frmAchsen->setAutoFillBackground(true);
@@ -174,7 +178,10 @@ void Form1::createControls() {
                                 KeyPicture{3, 240, 3120, 1185, 495}}) {
         const QByteArray name = "Picture1_" + QByteArray::number(k.index);
         Picture1[k.index] = qm::place(new QLabel(frameHelp), name.constData(), k.l, k.t, k.w, k.h);
-        Picture1[k.index]->setPixmap(keyPicture(k.index, Picture1[k.index]->width(), devicePixelRatioF()));
+        QLabel *key = Picture1[k.index];
+        qm::drawWhenShown(key, [this, key, index = k.index] {
+            return keyPicture(index, key->width(), devicePixelRatioF());
+        });
     }
     Label8 = qm::designLabel(frameHelp, "Label8", QStringLiteral("Shift, Ctrl, Crtrl + Shift"), 240, 1560, 1575, 855);
     Label9 = qm::designLabel(frameHelp, "Label9", QStringLiteral("Space, Enter"), 240, 3720, 1935, 375);
@@ -422,8 +429,13 @@ frmSettings *Form1::settingsStore() {
 }
 
 frmAbout *Form1::aboutWindow() {
-    if (!m_about)
+    if (!m_about) {
         m_about = new frmAbout(this);
+        for (const auto &[row, text] : m_aboutTexts)
+            qm::lang::setTargetText(qm::lang::findTextTarget(m_about, row.control), row.property,
+                                    text);
+        m_aboutTexts.clear();
+    }
     return m_about;
 }
 

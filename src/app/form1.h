@@ -1,10 +1,13 @@
 #pragma once
 
 #include "calibration/calibration.h"
+#include "lang/language_lookup.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -256,4 +259,6 @@ private:
 
     QPointer<frmSettings> m_settings;
     QPointer<frmAbout> m_about;
+    // Language texts for the About window, put on it when it is first made.
+    std::vector<std::pair<qm::lang::LanguageKey, QString>> m_aboutTexts;
 };

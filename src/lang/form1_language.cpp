@@ -57,8 +57,16 @@ void Form1::SpracheEinstellen() {
     for (const qm::lang::LanguageKey &row : qm::lang::mainWindowKeys()) {
         // Each key is read from the file afresh, so a file changed meanwhile counts at once.
         const QString text = qm::lang::MeldungLaden(row.key, index);
+        if (row.window == QLatin1String("frmAbout") && !m_about) {
+            // The About window is made when first opened; it takes the text then.
+            std::erase_if(m_aboutTexts, [&](const auto &kept) {
+                return kept.first.control == row.control && kept.first.property == row.property;
+            });
+            m_aboutTexts.emplace_back(row, text);
+            continue;
+        }
         QObject *root = row.window == QLatin1String("frmAbout")
-                            ? static_cast<QObject *>(aboutWindow())
+                            ? static_cast<QObject *>(m_about.data())
                             : static_cast<QObject *>(this);
         qm::lang::setTargetText(qm::lang::findTextTarget(root, row.control), row.property, text);
     }

@@ -3,7 +3,10 @@
 #include "common/program_info.h"
 #include "storage/file_helpers.h"
 
+#include "common/ansi_codec.h"
+
 #include <QList>
+#include <QMutex>
 
 namespace qm::lang {
 namespace {
@@ -54,10 +57,20 @@ std::optional<QString> readLanguageFile() {
     const QString path = languageFilePath();
     if (!Module1::DateiExistiert(path))
         return std::nullopt;
-    const std::optional<QString> text = Module1::DateiLesen(path);
-    if (!text)
+    const std::optional<QByteArray> bytes = Module1::DateiBytesLesen(path);
+    if (!bytes)
         return std::nullopt;
-    return normaliseLanguageText(*text);
+    // The file is read at every lookup; only decoding and normalising the same bytes again
+    // is spared, which is most of the cost when a window applies fifty keys.
+    static QMutex lock;
+    static QByteArray lastBytes;
+    static QString lastText;
+    const QMutexLocker locked(&lock);
+    if (lastBytes.isNull() || *bytes != lastBytes) {
+        lastText = normaliseLanguageText(qm::ansi::decode(*bytes));
+        lastBytes = *bytes;
+    }
+    return lastText;
 }
 
 QString MeldungLaden(const QString &SuchStr, qint16 SprachIndex) {

@@ -5,6 +5,7 @@
 #include "app/key_codes.h"
 #include "app/marker_label.h"
 #include "app/palette.h"
+#include "app/lazy_pixmap.h"
 #include "app/placement.h"
 #include "app/placement.h"
 #include "app/twips.h"
@@ -126,12 +127,11 @@ void frmSettings::createControls() {
     for (int k = 0; k < 3; ++k) {
         const int i = kPointerItems[k];
         const float left = kTargetsLeft + 480 * float(k);
-        const QPixmap shape = qm::drawings::cursorPreview(i + 1, 2.0);
         picCursors[i] = box(Frame1, item("picCursors", i), left, kRowTop[2] - 24, 420, 420);
         picCursorsAchsen[i] =
             box(Frame1, item("picCursorsAchsen", i), left, kRowTop[3] - 24, 420, 420);
         for (ClickLabel *pic : {picCursors[i], picCursorsAchsen[i]}) {
-            pic->setPixmap(shape);
+            qm::drawWhenShown(pic, [i] { return qm::drawings::cursorPreview(i + 1, 2.0); });
             pic->setBackColour(Qt::white);
         }
     }
@@ -150,12 +150,12 @@ void frmSettings::createControls() {
                        120, 300, 7080, 615);
     ImgXgleichY =
         qm::place(new ClickLabel(Frame2), QStringLiteral("ImgXgleichY"), 240, 960, 2340, 2340);
-    ImgXgleichY->setPixmap(qm::drawings::equalScaleXFromY(2.0));
+    qm::drawWhenShown(ImgXgleichY, [] { return qm::drawings::equalScaleXFromY(2.0); });
     Label[1] =
         caption(Frame2, 1, QStringLiteral("Maßstab xAchse = Maßstab yAchse"), 240, 3360, 2340, 435);
     ImgYgleichX =
         qm::place(new ClickLabel(Frame2), QStringLiteral("ImgYgleichX"), 2760, 960, 2325, 2340);
-    ImgYgleichX->setPixmap(qm::drawings::equalScaleYFromX(2.0));
+    qm::drawWhenShown(ImgYgleichX, [] { return qm::drawings::equalScaleYFromX(2.0); });
     Label[5] = caption(Frame2, 5, QStringLiteral("Maßstab yAchse = Maßstab xAchse"), 2760, 3360,
                        2325, 435);
     for (QLabel *l : {Label[1], Label[5]})

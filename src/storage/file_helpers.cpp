@@ -24,16 +24,23 @@ bool DateiExistiert(const QString &path) {
     return QFileInfo::exists(path);
 }
 
-std::optional<QString> DateiLesen(const QString &path) {
+std::optional<QByteArray> DateiBytesLesen(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     if (file.size() > kMaxTextFileBytes)
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
-    return qm::ansi::decode(bytes);
+    return bytes;
+}
+
+std::optional<QString> DateiLesen(const QString &path) {
+    const std::optional<QByteArray> bytes = DateiBytesLesen(path);
+    if (!bytes)
+        return std::nullopt;
+    return qm::ansi::decode(*bytes);
 }
 
 QString DateiLesenSicher(const QString &path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -12,6 +13,9 @@ bool DateiExistiert(const QString &path);
 
 // The whole file as text; empty optional when it cannot be opened or read.
 std::optional<QString> DateiLesen(const QString &path);
+
+// The whole file as its bytes, undecoded; empty optional as for DateiLesen.
+std::optional<QByteArray> DateiBytesLesen(const QString &path);
 
 // As DateiLesen, but a failure gives the empty text.
 QString DateiLesenSicher(const QString &path);

@@ -110,15 +110,19 @@ private slots:
             QCOMPARE(tw::height(d->lblAchsenDicke[i]), 216.0f);
             QCOMPARE(tw::width(d->lblAchsenDicke[i]), 14.0f * float(i + 1));
         }
+        QCOMPARE(tw::width(d->ImgXgleichY), 2340.0f);
+        QCOMPARE(tw::height(d->ImgXgleichY), 2340.0f);
+        QCOMPARE(tw::width(d->ImgYgleichX), 2325.0f);
+        QCOMPARE(barColours(d), barsMarked(12, 1));
+
+        // The pictures are drawn when the dialog first opens, not at start-up.
+        QVERIFY(d->ImgXgleichY->pixmap().isNull());
+        QCOMPARE(openedDialog(f), d);
         for (int i : {0, 1, 9}) {
             QVERIFY(d->picCursors[i] && !d->picCursors[i]->pixmap().isNull());
             QVERIFY(d->picCursorsAchsen[i] && !d->picCursorsAchsen[i]->pixmap().isNull());
         }
-        QCOMPARE(tw::width(d->ImgXgleichY), 2340.0f);
-        QCOMPARE(tw::height(d->ImgXgleichY), 2340.0f);
-        QCOMPARE(tw::width(d->ImgYgleichX), 2325.0f);
         QVERIFY(!d->ImgXgleichY->pixmap().isNull() && !d->ImgYgleichX->pixmap().isNull());
-        QCOMPARE(barColours(d), barsMarked(12, 1));
     }
 
     void showingDisablesTheMainWindow() {
