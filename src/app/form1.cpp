@@ -8,6 +8,7 @@
 #include "app/lazy_pixmap.h"
 #include "lang/text_targets.h"
 #include "app/placement.h"
+#include "app/program_style.h"
 #include "app/placement.h"
 #include "app/twips.h"
 #include "common/module1.h"
@@ -61,6 +62,7 @@ QPixmap keyPicture(int index, int width, qreal dpr) {
 } // namespace
 
 Form1::Form1() {
+    qm::useProgramStyle();
     setObjectName(QStringLiteral("Form1"));
     // The window is laid out in twips for a small dialog font; a larger one would not fit.
     QFont small = font();

@@ -5,6 +5,8 @@
 #include "picture/picture_view.h"
 
 #include <QAction>
+#include <QFile>
+#include <QMenuBar>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -26,7 +28,35 @@ private:
         return path;
     }
 
+    // True when an image format plugin (JPEG, GIF, TIFF ...) is mapped into this process.
+    static bool imagePluginLoaded() {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
+    }
+
 private slots:
+    // First, before any other test has decoded a picture in this process.
+    void startUpWithoutPictureLoadsNoImagePlugin() {
+        QVERIFY(!imagePluginLoaded());
+        {
+            StartedForm f;
+            QTest::qWait(0);
+            QVERIFY(f->menuBar()->isVisible());
+            QVERIFY(!imagePluginLoaded());
+        }
+        // The first picture brings them in.
+        QTemporaryDir dir;
+        const QString jpeg = dir.filePath(QStringLiteral("chart.jpg"));
+        {
+            QImage image(64, 48, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QVERIFY(image.save(jpeg, "JPEG"));
+        }
+        StartedForm f(jpeg);
+        QVERIFY(f->imgBild->hasPicture());
+        QVERIFY(imagePluginLoaded());
+    }
+
     void startUpCaptionAndMarkers() {
         StartedForm f;
         QCOMPARE(f->windowTitle(), QStringLiteral("Quillmeter 2.2.2"));
