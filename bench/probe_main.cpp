@@ -6,6 +6,8 @@
 //   qm_probe start [FILE]       starts the main window (with FILE) until shown and idle;
 //                               QM_T0 holds the launch time in ns (CLOCK_REALTIME),
 //                               QM_PROBE_FOLDER a program folder kept between runs
+//   qm_probe empty              the floor: an empty widget of the main window's size, shown
+//                               until idle, timed like start
 #include "bench_support.h"
 
 #include "picture/picture_loader.h"
@@ -107,6 +109,24 @@ int startUp(QApplication &app, const QString &commandLine, qint64 appNs) {
     return QApplication::exec();
 }
 
+int emptyWindow(QApplication &app, qint64 appNs) {
+    const qint64 t0 = qEnvironmentVariable("QM_T0").toLongLong();
+    QWidget window;
+    window.resize(846, 629); // 12690 × 9435 twips at 96 dpi
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     &app, [&] {
+                         std::printf("ms=%.3f hwm_kib=%ld app_ms=%.3f\n",
+                                     (realtimeNs() - t0) / 1e6, bench::peakMemoryKiB(),
+                                     (appNs - t0) / 1e6);
+                         std::fflush(stdout);
+                         std::_Exit(0);
+                     });
+    return QApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -125,6 +145,8 @@ int main(int argc, char **argv) {
         return loadBare(file);
     if (mode == QLatin1String("start"))
         return startUp(app, file, appNs);
-    std::fprintf(stderr, "usage: qm_probe make|form|reader|start [file]\n");
+    if (mode == QLatin1String("empty"))
+        return emptyWindow(app, appNs);
+    std::fprintf(stderr, "usage: qm_probe make|form|reader|start|empty [file]\n");
     return 2;
 }
