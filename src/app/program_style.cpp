@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QWidget>
 
 namespace qm {
 namespace {
@@ -45,8 +46,10 @@ public:
                        const QWidget *widget) const override {
         if (which == SP_ToolBarHorizontalExtensionButton ||
             which == SP_ToolBarVerticalExtensionButton)
+            // The palette in use, so a dark desktop gets a light chevron.
             return drawnChevron(which == SP_ToolBarVerticalExtensionButton,
-                                standardPalette().color(QPalette::WindowText));
+                                (widget ? widget->palette() : QApplication::palette())
+                                    .color(QPalette::ButtonText));
         return QProxyStyle::standardIcon(which, option, widget);
     }
 };
