@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <functional>
 #include <ctime>
 
 namespace {
@@ -74,10 +75,32 @@ int loadBare(const QString &path) {
     return image.isNull() ? 1 : 0;
 }
 
+// The launch time from QM_T0, or now when it is not given.
+qint64 launchNs() {
+    return qEnvironmentVariableIsEmpty("QM_T0") ? realtimeNs()
+                                                : qEnvironmentVariable("QM_T0").toLongLong();
+}
+
+// Runs the loop until it is idle (nothing more to do, about to wait), then prints
+// "ms=... hwm_kib=..." counted from t0 and what `more` adds, and ends the process.
+int reportWhenIdle(QApplication &app, qint64 t0, std::function<QByteArray(qint64 idleNs)> more) {
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     &app, [t0, more = std::move(more)] {
+                         const qint64 idle = realtimeNs();
+                         std::printf("ms=%.3f hwm_kib=%ld %s\n", (idle - t0) / 1e6,
+                                     bench::peakMemoryKiB(), more(idle).constData());
+                         std::fflush(stdout);
+                         std::_Exit(0);
+                     });
+    return QApplication::exec();
+}
+
+QByteArray msField(const char *name, qint64 fromNs, qint64 toNs) {
+    return QByteArray(name) + '=' + QByteArray::number((toNs - fromNs) / 1e6, 'f', 3);
+}
+
 int startUp(QApplication &app, const QString &commandLine, qint64 appNs) {
-    const qint64 t0 = qEnvironmentVariableIsEmpty("QM_T0")
-                          ? realtimeNs()
-                          : qEnvironmentVariable("QM_T0").toLongLong();
+    const qint64 t0 = launchNs();
     // QM_PROBE_FOLDER keeps the program folder between runs, so a start after the first
     // finds its settings and file-type registration in place, as every start but the first does.
     QTemporaryDir temporary;
@@ -92,39 +115,22 @@ int startUp(QApplication &app, const QString &commandLine, qint64 appNs) {
     const qint64 loaded = realtimeNs();
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;
-    // Idle: the loop has nothing more to do and is about to wait.
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                     &app, [&] {
-                         const qint64 idle = realtimeNs();
-                         // Where the time went: until QApplication stood, building the
-                         // window, Form_Load, and showing it until idle.
-                         std::printf("ms=%.3f hwm_kib=%ld app_ms=%.3f build_ms=%.3f "
-                                     "load_ms=%.3f show_ms=%.3f\n",
-                                     (idle - t0) / 1e6, bench::peakMemoryKiB(),
-                                     (appNs - t0) / 1e6, (built - beforeForm) / 1e6,
-                                     (loaded - built) / 1e6, (idle - loaded) / 1e6);
-                         std::fflush(stdout);
-                         std::_Exit(0);
-                     });
-    return QApplication::exec();
+    // Where the time went: until QApplication stood, building the window, Form_Load, and
+    // showing it until idle.
+    return reportWhenIdle(app, t0, [=](qint64 idle) {
+        return msField("app_ms", t0, appNs) + ' ' + msField("build_ms", beforeForm, built) + ' ' +
+               msField("load_ms", built, loaded) + ' ' + msField("show_ms", loaded, idle);
+    });
 }
 
 int emptyWindow(QApplication &app, qint64 appNs) {
-    const qint64 t0 = qEnvironmentVariable("QM_T0").toLongLong();
+    const qint64 t0 = launchNs();
     QWidget window;
     window.resize(846, 629); // 12690 × 9435 twips at 96 dpi
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                     &app, [&] {
-                         std::printf("ms=%.3f hwm_kib=%ld app_ms=%.3f\n",
-                                     (realtimeNs() - t0) / 1e6, bench::peakMemoryKiB(),
-                                     (appNs - t0) / 1e6);
-                         std::fflush(stdout);
-                         std::_Exit(0);
-                     });
-    return QApplication::exec();
+    return reportWhenIdle(app, t0, [=](qint64) { return msField("app_ms", t0, appNs); });
 }
 
 } // namespace
