@@ -52,7 +52,7 @@ std::optional<LoadedPicture> loadPictureFile(const QString &path, QSize screen) 
     QSize pixels = size;
     if (reader.transformation() & QImageIOHandler::TransformationRotate90)
         pixels.transpose();
-    return LoadedPicture{std::move(image), pixels};
+    return LoadedPicture{std::move(image), pixels, nullptr};
 }
 
 QStringList pictureFilePatterns() {

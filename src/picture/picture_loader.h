@@ -3,7 +3,10 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <memory>
 #include <optional>
+
+#include "picture/full_resolution_source.h"
 
 // Decodes picture files once, refusing what would exhaust memory.
 namespace qm {
@@ -11,6 +14,8 @@ namespace qm {
 struct LoadedPicture {
     QImage image;    // what is shown; a large JPEG comes reduced
     QSize pixelSize; // the picture's own size in pixels, from the file
+    // The full-resolution pixels; empty while only `image` holds them.
+    std::shared_ptr<const FullResolutionSource> full;
 };
 
 // Pictures larger than this many bytes decoded are refused rather than allocated.
