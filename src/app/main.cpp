@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -24,5 +25,12 @@ int main(int argc, char *argv[]) {
 
     Form1 form;
     form.Form_Load(commandLine);
+    // For checking an installed program without a screen: the started window is saved as a
+    // PNG picture once the window is idle, and the program ends (1 when it cannot be saved).
+    const QString screenshot = qEnvironmentVariable("QUILLMETER_SCREENSHOT");
+    if (!screenshot.isEmpty())
+        QTimer::singleShot(0, &form, [&form, screenshot] {
+            QCoreApplication::exit(form.grab().save(screenshot, "PNG") ? 0 : 1);
+        });
     return QApplication::exec();
 }

@@ -3,6 +3,7 @@ target_sources(quillmeter_core PRIVATE
   shell/mod_registry.h shell/mod_registry.cpp
   shell/file_type_keys.h shell/file_type_keys.cpp
   shell/file_type_registration.h shell/file_type_registration.cpp
+  shell/start_association.h shell/start_association.cpp
 )
 # The real registry on Windows; elsewhere the program's own store file, and a desktop entry
 # so that the desktop opens project files with the program.
