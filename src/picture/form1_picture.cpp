@@ -65,8 +65,8 @@ void Form1::openPictureDialog() {
     dialog.setObjectName(QStringLiteral("CommonDialog1"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilters({QStringLiteral("Pictures (%1 *.qlm)").arg(pictures),
-                           QStringLiteral("all Files (*)")});
+    dialog.setNameFilters(
+        {QStringLiteral("Pictures (%1 *.qlm)").arg(pictures), QStringLiteral("all Files (*)")});
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString path = dialog.selectedFiles().value(0);

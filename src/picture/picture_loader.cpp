@@ -1,5 +1,7 @@
 #include "picture/picture_loader.h"
 
+#include "picture/png_decoder.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -27,6 +29,9 @@ std::optional<LoadedPicture> loadPictureFile(const QString &path, QSize screen) 
     // absurdly long name, and it could open a different file than the one named.
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return std::nullopt;
+    // PNG by its content, whatever the name says; everything else goes through Qt's readers.
+    if (PngDecoder::isPng(path))
+        return PngDecoder::decode(path, screen);
     QImageReader reader(path);
     reader.setAllocationLimit(kAllocationLimitMiB);
     reader.setAutoTransform(true);
@@ -43,8 +48,8 @@ std::optional<LoadedPicture> loadPictureFile(const QString &path, QSize screen) 
                size.height() / (factor * 2) >= screen.height())
             factor *= 2;
         if (factor > 1)
-            reader.setScaledSize(QSize((size.width() + factor - 1) / factor,
-                                       (size.height() + factor - 1) / factor));
+            reader.setScaledSize(
+                QSize((size.width() + factor - 1) / factor, (size.height() + factor - 1) / factor));
     }
     QImage image = reader.read();
     if (image.isNull())
