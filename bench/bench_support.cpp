@@ -32,7 +32,9 @@ StartedForm::StartedForm(const QString &commandLine) {
         qWarning("main window was not exposed");
 }
 
-StartedForm::~StartedForm() { qm::setMessageRecorder({}); }
+StartedForm::~StartedForm() {
+    qm::setMessageRecorder({});
+}
 
 bool makePicture(const QString &path, int width, int height) {
     if (QFileInfo::exists(path))
@@ -68,6 +70,25 @@ bool makePicture(const QString &path, int width, int height) {
     QImageWriter writer(path);
     if (path.endsWith(QStringLiteral(".jpg")))
         writer.setQuality(90);
+    return writer.write(image);
+}
+
+bool makePhoto(const QString &path, int width, int height) {
+    if (QFileInfo::exists(path))
+        return true;
+    QImage image(width, height, QImage::Format_RGB888);
+    quint32 seed = 12345;
+    for (int y = 0; y < height; ++y) {
+        uchar *p = image.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                seed = seed * 1664525u + 1013904223u;
+                const int shade = (x * (c + 1) / 47 + y * (3 - c) / 61) % 200;
+                *p++ = uchar(shade + 28 + int(seed >> 28) - 8);
+            }
+        }
+    }
+    QImageWriter writer(path);
     return writer.write(image);
 }
 
