@@ -80,6 +80,25 @@ bool makePicture(const QString &path, int width, int height) {
     return writer.write(image);
 }
 
+bool makePhoto(const QString &path, int width, int height) {
+    if (QFileInfo::exists(path))
+        return true;
+    QImage image(width, height, QImage::Format_RGB888);
+    quint32 seed = 12345;
+    for (int y = 0; y < height; ++y) {
+        uchar *p = image.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                seed = seed * 1664525u + 1013904223u;
+                const int shade = (x * (c + 1) / 47 + y * (3 - c) / 61) % 200;
+                *p++ = uchar(shade + 28 + int(seed >> 28) - 8);
+            }
+        }
+    }
+    QImageWriter writer(path);
+    return writer.write(image);
+}
+
 QString pointList(int count) {
     QString text;
     text.reserve(count * 14);

@@ -38,6 +38,10 @@ void prepareProgramFolder(const QString &folder);
 // success. An existing file is kept.
 bool makePicture(const QString &path, int width, int height);
 
+// Writes a photograph-like PNG (smooth shades with fine grain) as `path`; an existing file is
+// kept.
+bool makePhoto(const QString &path, int width, int height);
+
 // A list of `count` points as txtErg holds it.
 QString pointList(int count);
 

@@ -3,11 +3,12 @@
 //   qm_probe make FOLDER        writes the test pictures
 //   qm_probe form FILE          loads FILE into a started main window
 //   qm_probe reader FILE        decodes FILE with a bare QImageReader
+//   qm_probe decode FILE        decodes FILE with the program's loader for a 1920 × 1080 screen
 //   qm_probe start [FILE]       starts the main window (with FILE) until shown and idle;
 //                               QM_T0 holds the launch time in ns (CLOCK_REALTIME),
 //                               QM_PROBE_FOLDER a program folder kept between runs
-//   qm_probe empty              the floor: an empty widget of the main window's size, shown
-//                               until idle, timed like start
+//   qm_probe empty              the floor: an empty main window of the same size with a menu
+//                               bar, shown until idle, timed like start
 #include "bench_support.h"
 
 #include "picture/picture_loader.h"
@@ -17,6 +18,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImageReader>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -43,6 +47,10 @@ int make(const QString &folder) {
                                                               .arg(QLatin1String(suffix))),
                                     size.width(), size.height()) &&
                  ok;
+    // A photograph-like PNG: little for the packer to find.
+    ok = bench::makePhoto(QDir(folder).filePath(QStringLiteral("photo-12000x9000.png")), 12000,
+                          9000) &&
+         ok;
     return ok ? 0 : 1;
 }
 
@@ -74,6 +82,18 @@ int loadBare(const QString &path) {
     std::printf("ms=%.3f hwm_kib=%ld hwm_before_kib=%ld shown=%dx%d\n", ns / 1e6,
                 bench::peakMemoryKiB(), before, image.width(), image.height());
     return image.isNull() ? 1 : 0;
+}
+
+int decodeFile(const QString &path) {
+    const long before = bench::peakMemoryKiB();
+    QElapsedTimer timer;
+    timer.start();
+    const auto loaded = qm::loadPictureFile(path, QSize(1920, 1080));
+    const qint64 ns = timer.nsecsElapsed();
+    std::printf("ms=%.3f hwm_kib=%ld hwm_before_kib=%ld shown=%dx%d\n", ns / 1e6,
+                bench::peakMemoryKiB(), before, loaded ? loaded->image.width() : 0,
+                loaded ? loaded->image.height() : 0);
+    return loaded ? 0 : 1;
 }
 
 // The launch time from QM_T0, or now when it is not given.
@@ -126,7 +146,9 @@ int startUp(QApplication &app, const QString &commandLine, qint64 appNs) {
 
 int emptyWindow(QApplication &app, qint64 appNs) {
     const qint64 t0 = launchNs();
-    QWidget window;
+    QMainWindow window;
+    for (const char *title : {"&Datei", "Achse&n", "&Einstellungen", "&Hilfe"})
+        window.menuBar()->addMenu(QString::fromLatin1(title))->addAction(QStringLiteral("-"));
     window.resize(846, 629); // 12690 × 9435 twips at 96 dpi
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
@@ -150,10 +172,12 @@ int main(int argc, char **argv) {
         return loadIntoForm(file);
     if (mode == QLatin1String("reader"))
         return loadBare(file);
+    if (mode == QLatin1String("decode"))
+        return decodeFile(file);
     if (mode == QLatin1String("start"))
         return startUp(app, file, appNs);
     if (mode == QLatin1String("empty"))
         return emptyWindow(app, appNs);
-    std::fprintf(stderr, "usage: qm_probe make|form|reader|start|empty [file]\n");
+    std::fprintf(stderr, "usage: qm_probe make|form|reader|decode|start|empty [file]\n");
     return 2;
 }

@@ -1,5 +1,7 @@
 #include "picture/picture_loader.h"
 
+#include "picture/png_decoder.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -27,6 +29,9 @@ std::optional<LoadedPicture> loadPictureFile(const QString &path, QSize screen) 
     // absurdly long name, and it could open a different file than the one named.
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return std::nullopt;
+    // PNG by its content, whatever the name says; everything else goes through Qt's readers.
+    if (PngDecoder::isPng(path))
+        return PngDecoder::decode(path, screen);
     QImageReader reader(path);
     reader.setAllocationLimit(kAllocationLimitMiB);
     reader.setAutoTransform(true);

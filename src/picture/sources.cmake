@@ -1,5 +1,17 @@
 target_sources(quillmeter_ui PRIVATE
-  picture/full_resolution_source.h
+  picture/full_resolution_source.h picture/loaded_picture.h
   picture/picture_loader.h picture/picture_loader.cpp
+  picture/area_reducer.h picture/area_reducer.cpp
+  picture/picture_builder.h picture/picture_builder.cpp
+  picture/png_decoder.h picture/png_decoder.cpp
+  picture/tiled_picture.h picture/tiled_picture.cpp
   picture/picture_view.h picture/picture_view.cpp
 )
+
+# libpng is Qt's own PNG library, so it is mapped already; LZ4 packs the full-resolution tiles.
+find_package(PNG REQUIRED GLOBAL)
+find_package(Threads REQUIRED GLOBAL)
+find_path(LZ4_INCLUDE_DIR lz4.h REQUIRED)
+find_library(LZ4_LIBRARY lz4 REQUIRED)
+target_include_directories(quillmeter_ui PRIVATE ${LZ4_INCLUDE_DIR})
+target_link_libraries(quillmeter_ui PRIVATE PNG::PNG ${LZ4_LIBRARY} Threads::Threads)

@@ -12,7 +12,9 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 namespace tw = qm::twips;
 
@@ -34,6 +36,45 @@ private:
         return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
     }
 
+    // An 8-bit RGB PNG file of one colour.
+    static QByteArray whitePng(quint32 w, quint32 h) {
+        auto chunk = [](const QByteArray &type, const QByteArray &data) {
+            const QByteArray body = type + data;
+            quint32 crc = 0xFFFFFFFFu;
+            for (char c : body) {
+                crc ^= quint8(c);
+                for (int k = 0; k < 8; ++k)
+                    crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+            }
+            QByteArray out(4, '\0');
+            qToBigEndian(quint32(data.size()), out.data());
+            out += body + QByteArray(4, '\0');
+            qToBigEndian(~crc, out.data() + out.size() - 4);
+            return out;
+        };
+        QByteArray header(13, '\0');
+        qToBigEndian(w, header.data());
+        qToBigEndian(h, header.data() + 4);
+        header[8] = 8; // bits
+        header[9] = 2; // RGB
+        const QByteArray row = QByteArray(1, '\0') + QByteArray(int(w) * 3, '\xff');
+        // qCompress gives a zlib stream behind a 4-byte length.
+        const QByteArray data = qCompress(row.repeated(h)).mid(4);
+        return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", data) +
+               chunk("IEND", {});
+    }
+
+    // The shared libraries mapped into this process.
+    static QSet<QByteArray> mappedLibraries() {
+        QSet<QByteArray> names;
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        if (maps.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : maps.readAll().split('\n'))
+                if (const qsizetype at = line.indexOf('/'); at >= 0 && line.contains(".so"))
+                    names.insert(line.mid(at));
+        return names;
+    }
+
 private slots:
     // First, before any other test has decoded a picture in this process.
     void startUpWithoutPictureLoadsNoImagePlugin() {
@@ -44,8 +85,25 @@ private slots:
             QVERIFY(f->menuBar()->isVisible());
             QVERIFY(!imagePluginLoaded());
         }
-        // The first picture brings them in.
+        // A PNG, even a large one shown reduced, is decoded with the PNG library Qt has mapped
+        // already: it brings in no plugin and no library.
         QTemporaryDir dir;
+        const QSet<QByteArray> atStart = mappedLibraries();
+        {
+            // Written by hand: Qt's writer would look for plugins itself.
+            const QString png = dir.filePath(QStringLiteral("chart.png"));
+            QFile file(png);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write(whitePng(2000, 1500)) > 0);
+            file.close();
+            StartedForm f(png);
+            QVERIFY(f.c.imgBild->hasPicture());
+            QCOMPARE(f->property("BildPixelBreite").toInt(), 2000);
+            QVERIFY(!imagePluginLoaded());
+            const QSet<QByteArray> added = mappedLibraries() - atStart;
+            QVERIFY2(added.isEmpty(), QList<QByteArray>(added.begin(), added.end()).join(' '));
+        }
+        // The first picture of another format brings them in.
         const QString jpeg = dir.filePath(QStringLiteral("chart.jpg"));
         {
             QImage image(64, 48, QImage::Format_RGB32);

@@ -1,1 +1,3 @@
 qm_add_test(tst_picture_loading ${CMAKE_CURRENT_SOURCE_DIR}/picture/tst_picture_loading.cpp ui)
+qm_add_test(tst_png_decoding ${CMAKE_CURRENT_SOURCE_DIR}/picture/tst_png_decoding.cpp ui)
+target_link_libraries(tst_png_decoding PRIVATE PNG::PNG)

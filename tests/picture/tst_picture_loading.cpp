@@ -130,8 +130,9 @@ private slots:
 
     void badPicturesKeepThePreviousOne_data() {
         QTest::addColumn<QString>("kind");
-        for (const char *k : {"missing", "zero bytes", "truncated jpeg", "text named jpg",
-                              "huge png header", "quoted path"})
+        for (const char *k :
+             {"missing", "zero bytes", "truncated jpeg", "text named jpg", "huge png header",
+              "truncated png", "png with a bad crc", "quoted path"})
             QTest::newRow(k) << QString::fromLatin1(k);
     }
 
@@ -151,6 +152,18 @@ private slots:
             bad = writeBytes(dir, QStringLiteral("cut.jpg"), f.readAll().left(f.size() / 2));
         } else if (kind == QLatin1String("text named jpg")) {
             bad = writeBytes(dir, QStringLiteral("notes.jpg"), "these are no pixels\r\n");
+        } else if (kind == QLatin1String("truncated png") ||
+                   kind == QLatin1String("png with a bad crc")) {
+            // Large enough to be shown reduced, so the tiled path fails part way.
+            const QString png = paint(dir, QStringLiteral("whole.png"), {4000, 3000}, "PNG");
+            QFile f(png);
+            f.open(QIODevice::ReadOnly);
+            QByteArray bytes = f.readAll();
+            if (kind == QLatin1String("truncated png"))
+                bytes.truncate(bytes.size() * 2 / 3);
+            else
+                bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x10);
+            bad = writeBytes(dir, QStringLiteral("broken.png"), bytes);
         } else if (kind == QLatin1String("huge png header")) {
             bad = writeBytes(dir, QStringLiteral("huge.png"), hugePngHeader(100000, 100000));
         } else {
