@@ -77,6 +77,9 @@ QPointF frmLoupe::finePosition() const {
 bool frmLoupe::pointerInside() const {
     return m_view->pointerInside();
 }
+bool frmLoupe::showsOwnPixels() const {
+    return m_tiles->isFullResolution(m_view->shownPixels());
+}
 bool frmLoupe::snapEnabled() const {
     return m_snap->isChecked();
 }

@@ -37,6 +37,8 @@ public:
     QPointF centre() const;
     QPointF finePosition() const;
     bool pointerInside() const;
+    // Whether every pixel the loupe shows now is the picture's own, none from a reduced copy.
+    bool showsOwnPixels() const;
 
     bool snapEnabled() const;
     // The position a click at `position` places: the snapped marker centre when snapping is on

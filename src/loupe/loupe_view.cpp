@@ -58,6 +58,16 @@ QPointF LoupeView::toWidget(QPointF position) const {
     return middle() + (position - m_centre) * m_magnification;
 }
 
+QRect LoupeView::shownPixels() const {
+    const double m = m_magnification;
+    const QPointF topLeft = m_centre - middle() / m;
+    const int x0 = int(std::floor(topLeft.x()));
+    const int y0 = int(std::floor(topLeft.y()));
+    const int x1 = int(std::ceil(topLeft.x() + width() / m));
+    const int y1 = int(std::ceil(topLeft.y() + height() / m));
+    return QRect(x0, y0, x1 - x0, y1 - y0).intersected(QRect(QPoint(), m_tiles.size()));
+}
+
 void LoupeView::setMark(std::optional<QPointF> mark) {
     m_mark = mark;
     update();
@@ -67,14 +77,7 @@ void LoupeView::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Dark));
     const double m = m_magnification;
-    // The picture pixels that reach into the view, whole.
-    const QPointF topLeft = m_centre - middle() / m;
-    const int x0 = int(std::floor(topLeft.x()));
-    const int y0 = int(std::floor(topLeft.y()));
-    const int x1 = int(std::ceil(topLeft.x() + width() / m));
-    const int y1 = int(std::ceil(topLeft.y() + height() / m));
-    const QRect wanted =
-        QRect(x0, y0, x1 - x0, y1 - y0).intersected(QRect(QPoint(), m_tiles.size()));
+    const QRect wanted = shownPixels();
     if (!wanted.isEmpty()) {
         const QImage pixels = m_tiles.region(wanted);
         // Without smoothing every picture pixel is a sharp square of m × m screen pixels.

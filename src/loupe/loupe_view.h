@@ -31,6 +31,8 @@ public:
     // A ring at a snapped position until the centre moves; empty clears it.
     void setMark(std::optional<QPointF> mark);
     std::optional<QPointF> mark() const { return m_mark; }
+    // The picture pixels that reach into the view.
+    QRect shownPixels() const;
     // The widget position that shows a picture position.
     QPointF toWidget(QPointF position) const;
 

@@ -1,5 +1,7 @@
 #include "loupe/region_tiles.h"
 
+#include "picture/jpeg_region_source.h"
+
 #include <QPainter>
 #include <algorithm>
 
@@ -28,10 +30,13 @@ void RegionTiles::setPicture(std::shared_ptr<const FullResolutionSource> full,
     m_size = full ? full->size() : m_shown.size();
     // A source no larger than the shown copy adds nothing but waiting.
     m_full = full && full->size() != m_shown.size() ? std::move(full) : nullptr;
+    // A JPEG parks its decoders down the picture now, so the first look anywhere is quick.
+    if (const auto *jpeg = dynamic_cast<const JpegRegionSource *>(m_full.get()))
+        jpeg->prepare();
 }
 
 QRect RegionTiles::tileRect(int tx, int ty) const {
-    return QRect(tx * kTileSize, ty * kTileSize, kTileSize, kTileSize)
+    return QRect(tx * kTileWidth, ty * kTileHeight, kTileWidth, kTileHeight)
         .intersected(QRect(QPoint(0, 0), m_size));
 }
 
@@ -39,8 +44,8 @@ bool RegionTiles::isFullResolution(const QRect &rect) const {
     const QRect r = rect.intersected(QRect(QPoint(0, 0), m_size));
     if (!m_full || r.isEmpty())
         return true;
-    for (int ty = r.top() / kTileSize; ty <= r.bottom() / kTileSize; ++ty)
-        for (int tx = r.left() / kTileSize; tx <= r.right() / kTileSize; ++tx)
+    for (int ty = r.top() / kTileHeight; ty <= r.bottom() / kTileHeight; ++ty)
+        for (int tx = r.left() / kTileWidth; tx <= r.right() / kTileWidth; ++tx)
             if (!m_tiles.contains(keyOf(tx, ty)))
                 return false;
     return true;
@@ -57,8 +62,8 @@ QImage RegionTiles::compose(const QRect &rect, QList<Key> *missing) {
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     const double sx = double(m_shown.width()) / m_size.width();
     const double sy = double(m_shown.height()) / m_size.height();
-    for (int ty = r.top() / kTileSize; ty <= r.bottom() / kTileSize; ++ty) {
-        for (int tx = r.left() / kTileSize; tx <= r.right() / kTileSize; ++tx) {
+    for (int ty = r.top() / kTileHeight; ty <= r.bottom() / kTileHeight; ++ty) {
+        for (int tx = r.left() / kTileWidth; tx <= r.right() / kTileWidth; ++tx) {
             const Key key = keyOf(tx, ty);
             const QRect tile = tileRect(tx, ty);
             const QRect part = tile.intersected(r);

@@ -17,8 +17,10 @@ namespace qm {
 class RegionTiles : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kTileSize = 256;
-    static constexpr int kCapacity = 48; // tiles kept, about 12 MB
+    // Wide and low: a JPEG is decoded in whole rows, so fewer rows make the first look faster.
+    static constexpr int kTileWidth = 256;
+    static constexpr int kTileHeight = 64;
+    static constexpr int kCapacity = 192; // tiles kept, about 12 MB
 
     explicit RegionTiles(QObject *parent = nullptr);
     ~RegionTiles() override;

@@ -6,3 +6,5 @@ target_sources(quillmeter_ui PRIVATE
   picture/picture_view.h picture/picture_view.cpp
   picture/form1_picture.cpp
 )
+
+target_link_libraries(quillmeter_ui PRIVATE JPEG::JPEG)

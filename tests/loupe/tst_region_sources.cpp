@@ -3,11 +3,12 @@
 #include "picture/jpeg_region_source.h"
 #include "picture/picture_loader.h"
 
-#include <QElapsedTimer>
+#include <QImageWriter>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 namespace {
 
@@ -88,15 +89,52 @@ private slots:
                  qPrintable(QString::number(maxDifference(fromJpeg, m_decoded.copy(expected)))));
     }
 
-    void aReplacedJpegGivesNothing() {
+    // The pixels stay those of the file as it was loaded, whatever happens to it later.
+    void keepsTheFileAsLoaded() {
         const QString path = m_dir.filePath(QStringLiteral("replaced.jpg"));
-        QVERIFY(m_picture.save(path, "JPEG"));
+        QVERIFY(m_picture.save(path, "JPEG", 95));
+        const QImage loaded = QImage(path).convertToFormat(QImage::Format_RGB32);
         const qm::JpegRegionSource jpeg(path, m_picture.size());
-        QVERIFY(!jpeg.region(QRect(0, 0, 16, 16)).isNull());
         QVERIFY(patterned(QSize(300, 200)).save(path, "JPEG"));
-        QVERIFY(jpeg.region(QRect(0, 0, 16, 16)).isNull());
+        const QRect r(40, 1100, 50, 60);
+        QVERIFY(maxDifference(jpeg.region(r), loaded.copy(r)) <= 8);
         QFile::remove(path);
-        QVERIFY(jpeg.region(QRect(0, 0, 16, 16)).isNull());
+        QVERIFY(maxDifference(jpeg.region(r), loaded.copy(r)) <= 8);
+        // A file of another size than the loaded picture gives nothing.
+        QVERIFY(qm::JpegRegionSource(m_jpeg, QSize(1600, 1201)).region(r).isNull());
+        QVERIFY(qm::JpegRegionSource(path, m_picture.size()).region(r).isNull());
+    }
+
+    // Decoders parked down the picture and reads from many threads give the same pixels as
+    // one decode of the whole picture, in any order.
+    void parkedDecodersReadEveryPlaceAlike() {
+        const qm::JpegRegionSource jpeg(m_jpeg, m_picture.size());
+        jpeg.prepare();
+        QList<QRect> rects;
+        for (int i = 0; i < 24; ++i)
+            rects << QRect((i * 397) % 1500, 1100 - (i * 173) % 1100, 90, 80);
+        QList<QImage> read(rects.size());
+        QThreadPool pool;
+        pool.setMaxThreadCount(4);
+        for (int i = 0; i < rects.size(); ++i)
+            pool.start([&, i] { read[i] = jpeg.region(rects[i]); });
+        pool.waitForDone();
+        for (int i = 0; i < rects.size(); ++i)
+            QVERIFY2(
+                maxDifference(read[i], m_decoded.copy(rects[i].intersected(m_decoded.rect()))) <= 8,
+                qPrintable(QString::number(i)));
+    }
+
+    // A progressive JPEG has no rows to skip to; the reader decodes its regions.
+    void progressiveJpegIsReadToo() {
+        const QString path = m_dir.filePath(QStringLiteral("progressive.jpg"));
+        QImageWriter writer(path, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        QVERIFY(writer.write(m_picture));
+        const QImage whole = QImage(path).convertToFormat(QImage::Format_RGB32);
+        const qm::JpegRegionSource jpeg(path, m_picture.size());
+        const QRect r(1001, 777, 37, 29);
+        QVERIFY(maxDifference(jpeg.region(r), whole.copy(r)) <= 8);
     }
 
     void loaderKeepsFullResolutionOnlyForReducedJpegs_data() {
@@ -163,12 +201,10 @@ private slots:
     }
 
     void anUnreadableSourceIsNotAskedAgain() {
-        const QString path = m_dir.filePath(QStringLiteral("gone.jpg"));
-        QVERIFY(m_picture.save(path, "JPEG"));
         qm::RegionTiles tiles;
-        tiles.setPicture(std::make_shared<qm::JpegRegionSource>(path, m_picture.size()),
+        // A source whose file does not hold the picture it claims reads nothing.
+        tiles.setPicture(std::make_shared<qm::JpegRegionSource>(m_jpeg, QSize(1700, 1300)),
                          m_decoded.scaled(400, 300));
-        QFile::remove(path);
         QSignalSpy arrived(&tiles, &qm::RegionTiles::tilesArrived);
         const QRect r(100, 100, 10, 10);
         QVERIFY(!tiles.region(r).isNull());
