@@ -132,8 +132,15 @@ void frmLoupe::showEvent(QShowEvent *event) {
         resize(remembered.size());
         move(remembered.topLeft());
     } else if (parentWidget()) {
+        // Beside the owner when the screen has room there, so it covers none of the picture.
         const QRect owner = parentWidget()->window()->frameGeometry();
-        move(owner.right() - width() - 40, owner.top() + 80);
+        const QScreen *screen = parentWidget()->screen();
+        const QRect room = screen ? screen->availableGeometry() : QRect();
+        const int beside = owner.right() + 8;
+        move(room.isValid() && beside + frameGeometry().width() > room.right()
+                 ? owner.right() - frameGeometry().width() - 40
+                 : beside,
+             owner.top() + 80);
     }
 }
 
