@@ -1,9 +1,13 @@
 #include "app/loupe_link.h"
 
 #include "app/twips.h"
+#include "lang/language_lookup.h"
 #include "loupe/frm_loupe.h"
 #include "picture/image_source.h"
 #include "picture/picture_view.h"
+
+#include <QAction>
+#include <QMenu>
 
 LoupeLink::LoupeLink(PictureView *picture, QWidget *owner, Calls calls)
     : QObject(owner), m_picture(picture), m_calls(std::move(calls)),
@@ -12,6 +16,22 @@ LoupeLink::LoupeLink(PictureView *picture, QWidget *owner, Calls calls)
         if (m_window->isVisible())
             m_window->setCentre(picturePosition(X, Y));
     });
+}
+
+QAction *LoupeLink::addMenuEntry(QMenu *menu) {
+    m_entry = menu->addAction(QStringLiteral("&Lupe"));
+    m_entry->setObjectName(QStringLiteral("mnuLoupe"));
+    m_entry->setShortcut(QKeySequence(Qt::Key_F6));
+    // Works whatever holds the focus in the main window, as the other menu shortcuts.
+    m_entry->setShortcutContext(Qt::WindowShortcut);
+    connect(m_entry, &QAction::triggered, this, &LoupeLink::toggle);
+    return m_entry;
+}
+
+void LoupeLink::applyLanguage(qint16 index) {
+    if (m_entry)
+        m_entry->setText(qm::lang::MeldungLaden(QStringLiteral("[mnuLoupe]"), index));
+    m_window->applyLanguage(index);
 }
 
 void LoupeLink::toggle() {

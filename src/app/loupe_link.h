@@ -11,6 +11,8 @@
 #include <optional>
 
 class PictureView;
+class QAction;
+class QMenu;
 class frmLoupe;
 
 // The loupe beside the main window's picture: its centre follows the pointer over imgBild, and
@@ -31,6 +33,10 @@ public:
     LoupeLink(PictureView *picture, QWidget *owner, Calls calls);
 
     frmLoupe *window() const { return m_window; }
+    // Adds the entry mnuLoupe with F6 to `menu`; it switches the loupe on and off.
+    QAction *addMenuEntry(QMenu *menu);
+    // The menu entry's and the loupe's texts in language `index` (0 English, 1 German).
+    void applyLanguage(qint16 index);
     // Shows the loupe, or hides it when it is shown.
     void toggle();
     // `full` may be empty: the shown picture then holds the picture's own pixels.
@@ -52,4 +58,5 @@ private:
     PictureView *m_picture;
     Calls m_calls;
     frmLoupe *m_window;
+    QAction *m_entry = nullptr;
 };

@@ -1,10 +1,13 @@
 #include "app/loupe_link.h"
 #include "app/twips.h"
+#include "common/program_info.h"
 #include "loupe/frm_loupe.h"
 #include "picture/picture_view.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -108,6 +111,34 @@ private slots:
         QCOMPARE(m_calls,
                  QStringList({QStringLiteral("move %1 %2").arg(float(t.x())).arg(float(t.y())),
                               QStringLiteral("press %1 %2").arg(float(t.x())).arg(float(t.y()))}));
+    }
+
+    void menuEntryTogglesAndFollowsTheLanguage_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("English") << 0 << "&Loupe"
+                                 << "Loupe";
+        QTest::newRow("German") << 1 << "&Lupe"
+                                << "Lupe";
+    }
+    void menuEntryTogglesAndFollowsTheLanguage() {
+        QFETCH(int, language);
+        QFETCH(QString, entry);
+        QFETCH(QString, title);
+        qm::setProgramFolder(QStringLiteral(QM_SOURCE_DIR "/resources"));
+        QMenu menu;
+        QAction *action = m_link->addMenuEntry(&menu);
+        QCOMPARE(action->objectName(), QStringLiteral("mnuLoupe"));
+        QCOMPARE(action->shortcut(), QKeySequence(Qt::Key_F6));
+        m_link->applyLanguage(qint16(language));
+        QCOMPARE(action->text(), entry);
+        QCOMPARE(m_link->window()->windowTitle(), title);
+        action->trigger();
+        QVERIFY(m_link->window()->isVisible());
+        action->trigger();
+        QVERIFY(!m_link->window()->isVisible());
+        qm::setProgramFolder(QString());
     }
 
     void pressesSnapOnlyWithTheLoupeShownAndSnappingOn() {
