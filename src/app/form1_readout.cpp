@@ -1,9 +1,10 @@
 // The coordinate readout of the main window: pointer over the picture to a value pair.
 #include "app/form1.h"
 
+#include "app/loupe_link.h"
 #include "app/marker_label.h"
 #include "app/select_all_edit.h"
-#include "app/twips.h"
+#include "common/ui/twips.h"
 #include "picture/picture_view.h"
 #include "settings/frm_settings.h"
 #include "settings/pointer_shapes.h"
@@ -13,26 +14,17 @@
 
 namespace tw = qm::twips;
 
-namespace {
-// Only touches the widget when the value really changes, so a pointer move stays cheap.
-void setIfChanged(QWidget *w, const qm::TwipsRect &r) {
-    const qm::TwipsRect now = tw::rect(w);
-    if (now.left != r.left || now.top != r.top || now.width != r.width || now.height != r.height)
-        tw::setRect(w, r);
-}
-} // namespace
-
 void Form1::AchsenLängenAnpassen() {
     qm::Markers m = markers();
     qm::AchsenLängenAnpassen(m);
-    setIfChanged(lblXAchse, m.xAchse);
-    setIfChanged(lblYAchse, m.yAchse);
+    setMarkers(m);
 }
 
 void Form1::KommaDurchPunktErsetzenTXTboxes() {
-    for (QLineEdit *box : {static_cast<QLineEdit *>(txtStartX), static_cast<QLineEdit *>(txtStartY),
-                           static_cast<QLineEdit *>(txtEndeX), static_cast<QLineEdit *>(txtEndeY),
-                           static_cast<QLineEdit *>(txtFormatX), static_cast<QLineEdit *>(txtFormatY)}) {
+    for (QLineEdit *box :
+         {static_cast<QLineEdit *>(txtStartX), static_cast<QLineEdit *>(txtStartY),
+          static_cast<QLineEdit *>(txtEndeX), static_cast<QLineEdit *>(txtEndeY),
+          static_cast<QLineEdit *>(txtFormatX), static_cast<QLineEdit *>(txtFormatY)}) {
         if (box->text().contains(QLatin1Char(',')))
             box->setText(qm::commaToPoint(box->text()));
     }
@@ -47,13 +39,16 @@ void Form1::imgBild_MouseMove(float X, float Y) {
         }
     }
     KommaDurchPunktErsetzenTXTboxes();
+    // The re-attachment of the bars touches nothing the values depend on.
+    AchsenLängenAnpassen();
+    if (const auto caption = readoutAt(X, Y))
+        lblCoords->setText(*caption);
+}
 
+std::optional<QString> Form1::readoutAt(float X, float Y) const {
     qm::ReadoutInput in;
-    // The values are read before the bars are re-attached; the re-attachment does not touch
-    // anything they depend on.
     in.markers = markers();
     in.axes = {txtStartX->text(), txtEndeX->text(), txtStartY->text(), txtEndeY->text()};
-    AchsenLängenAnpassen();
     in.logX = chkLogX->isChecked();
     in.logY = chkLogY->isChecked();
     in.formatX = txtFormatX->text();
@@ -63,8 +58,18 @@ void Form1::imgBild_MouseMove(float X, float Y) {
     in.pictureTop = picture.top;
     in.x = X;
     in.y = Y;
-    if (const auto caption = qm::readoutCaption(in))
-        lblCoords->setText(*caption);
+    return qm::readoutCaption(in);
+}
+
+void Form1::createLoupe() {
+    LoupeLink::Calls calls;
+    calls.readout = [this](float X, float Y) { return readoutAt(X, Y); };
+    calls.move = [this](float X, float Y) { imgBild_MouseMove(X, Y); };
+    calls.press = [this](Qt::MouseButton button, float X, float Y) {
+        imgBild_MouseDown(button, X, Y);
+    };
+    m_loupe = new LoupeLink(imgBild, this, std::move(calls));
+    m_loupe->addMenuEntry(mnuAction);
 }
 
 void Form1::chkLog_Click(QCheckBox *box, QLineEdit *format) {

@@ -1,6 +1,6 @@
 #include "app/loupe_link.h"
 
-#include "app/twips.h"
+#include "common/ui/twips.h"
 #include "lang/language_lookup.h"
 #include "loupe/frm_loupe.h"
 #include "picture/image_source.h"
@@ -72,7 +72,7 @@ QPointF LoupeLink::twipsPosition(QPointF position) const {
 }
 
 QPointF LoupeLink::snappedPress(float X, float Y) {
-    if (!m_window->isVisible() || !m_window->snapEnabled())
+    if (m_placing || !m_window->isVisible() || !m_window->snapEnabled())
         return QPointF(X, Y);
     const QPointF pointed = picturePosition(X, Y);
     const QPointF placed = m_window->placedPosition(pointed);
@@ -96,6 +96,9 @@ void LoupeLink::placeAt(QPointF position) {
     const QPointF t = twipsPosition(position);
     if (m_calls.move)
         m_calls.move(float(t.x()), float(t.y()));
-    if (m_calls.press)
+    if (m_calls.press) {
+        m_placing = true;
         m_calls.press(Qt::LeftButton, float(t.x()), float(t.y()));
+        m_placing = false;
+    }
 }

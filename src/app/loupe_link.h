@@ -59,4 +59,5 @@ private:
     Calls m_calls;
     frmLoupe *m_window;
     QAction *m_entry = nullptr;
+    bool m_placing = false; // a loupe click is being placed; it was snapped already
 };

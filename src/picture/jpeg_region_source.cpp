@@ -1,7 +1,5 @@
 #include "picture/jpeg_region_source.h"
 
-#include "picture/picture_loader.h"
-
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +18,7 @@ namespace {
 
 constexpr qint64 kMaxFileBytes = 512LL * 1024 * 1024;
 constexpr int kMaxParked = 16;
+constexpr int kAllocationLimitMiB = 1024; // as the loader: a region is never larger
 
 struct ErrorManager {
     jpeg_error_mgr pub;

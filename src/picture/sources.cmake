@@ -4,7 +4,6 @@ target_sources(quillmeter_ui PRIVATE
   picture/jpeg_region_source.h picture/jpeg_region_source.cpp
   picture/picture_loader.h picture/picture_loader.cpp
   picture/picture_view.h picture/picture_view.cpp
-  picture/form1_picture.cpp
 )
 
 target_link_libraries(quillmeter_ui PRIVATE JPEG::JPEG)

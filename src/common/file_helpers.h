@@ -15,7 +15,7 @@ bool DateiExistiert(const QString &path);
 std::optional<QString> DateiLesen(const QString &path);
 
 // The whole file as its bytes, undecoded; empty optional as for DateiLesen.
-std::optional<QByteArray> DateiBytesLesen(const QString &path);
+std::optional<QByteArray> readFileBytes(const QString &path);
 
 // As DateiLesen, but a failure gives the empty text.
 QString DateiLesenSicher(const QString &path);
@@ -26,14 +26,14 @@ bool DateiSchreiben(const QString &text, const QString &path);
 // Replaces find by repl until find no longer occurs. repl must be shorter than find.
 QString TextErsetzen(QString text, const QString &find, const QString &repl);
 
-struct PfadTeile {
+struct PathParts {
     QString ordner; // up to and including the last separator
     QString name;
     QString endung; // from the extension's "." on; empty when none
 };
 
 // Splits a path at the platform's separators; the parts joined give the path back.
-PfadTeile PfadZerlegen(const QString &path);
+PathParts PfadZerlegen(const QString &path);
 
 // Files larger than this are refused as unreadable rather than read into memory.
 inline constexpr qint64 kMaxTextFileBytes = 64 * 1024 * 1024;

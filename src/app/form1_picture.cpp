@@ -1,10 +1,11 @@
 // Picture input of the main window: picture or project, loading, the open dialog, the clipboard.
 #include "app/form1.h"
 
-#include "app/twips.h"
+#include "app/loupe_link.h"
+#include "common/file_helpers.h"
+#include "common/ui/twips.h"
 #include "picture/picture_loader.h"
 #include "picture/picture_view.h"
-#include "storage/file_helpers.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,7 +18,7 @@
 namespace tw = qm::twips;
 
 void Form1::BildOderQLMLaden(const QString &Datei) {
-    const Module1::PfadTeile teile = Module1::PfadZerlegen(Datei);
+    const Module1::PathParts teile = Module1::PfadZerlegen(Datei);
     if (teile.endung.toUpper() == QLatin1String(".QLM")) {
         ProjektLaden(Datei);
         return;
@@ -44,6 +45,8 @@ void Form1::BildInImgBildEinfügen(const QString &path) {
         imgBild->setPicture(QImage());
     else if ((loaded = qm::loadPictureFile(path, area)))
         imgBild->setPicture(loaded->image, loaded->pixelSize);
+    if (loaded || path.isEmpty())
+        m_loupe->setPicture(loaded ? loaded->full : nullptr, imgBild->picture());
 
     // A failed load keeps the previous picture, whose proportions then count.
     const QSize shown = imgBild->pixelSize();
@@ -65,8 +68,8 @@ void Form1::openPictureDialog() {
     dialog.setObjectName(QStringLiteral("CommonDialog1"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilters({QStringLiteral("Pictures (%1 *.qlm)").arg(pictures),
-                           QStringLiteral("all Files (*)")});
+    dialog.setNameFilters(
+        {QStringLiteral("Pictures (%1 *.qlm)").arg(pictures), QStringLiteral("all Files (*)")});
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString path = dialog.selectedFiles().value(0);
@@ -83,4 +86,5 @@ void Form1::BildAusClipboardEinfügen() {
     if (image.isNull())
         return;
     imgBild->setPicture(image);
+    m_loupe->setPicture(nullptr, image);
 }

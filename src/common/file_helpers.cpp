@@ -1,4 +1,4 @@
-#include "storage/file_helpers.h"
+#include "common/file_helpers.h"
 
 #include "common/ansi_codec.h"
 
@@ -24,7 +24,7 @@ bool DateiExistiert(const QString &path) {
     return QFileInfo::exists(path);
 }
 
-std::optional<QByteArray> DateiBytesLesen(const QString &path) {
+std::optional<QByteArray> readFileBytes(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -37,7 +37,7 @@ std::optional<QByteArray> DateiBytesLesen(const QString &path) {
 }
 
 std::optional<QString> DateiLesen(const QString &path) {
-    const std::optional<QByteArray> bytes = DateiBytesLesen(path);
+    const std::optional<QByteArray> bytes = readFileBytes(path);
     if (!bytes)
         return std::nullopt;
     return qm::ansi::decode(*bytes);
@@ -65,7 +65,7 @@ QString TextErsetzen(QString text, const QString &find, const QString &repl) {
     return text;
 }
 
-PfadTeile PfadZerlegen(const QString &path) {
+PathParts PfadZerlegen(const QString &path) {
     qsizetype s = 0; // 1-based position of the last separator, 0 when none
     for (qsizetype i = path.size(); i > 0; --i) {
         if (isSeparator(path[i - 1])) {

@@ -1,6 +1,6 @@
 #include "app/loupe_link.h"
-#include "app/twips.h"
 #include "common/program_info.h"
+#include "common/ui/twips.h"
 #include "loupe/frm_loupe.h"
 #include "picture/picture_view.h"
 

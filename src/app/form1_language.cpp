@@ -2,8 +2,9 @@
 #include "app/form1.h"
 
 #include "about/frm_about.h"
-#include "app/message_box.h"
+#include "app/loupe_link.h"
 #include "common/module1.h"
+#include "common/ui/message_box.h"
 #include "lang/language_lookup.h"
 #include "lang/text_targets.h"
 #include "storage/settings_file.h"
@@ -70,4 +71,5 @@ void Form1::SpracheEinstellen() {
                             : static_cast<QObject *>(this);
         qm::lang::setTargetText(qm::lang::findTextTarget(root, row.control), row.property, text);
     }
+    m_loupe->applyLanguage(index);
 }
