@@ -66,6 +66,7 @@ Form1::Form1() {
     qm::useDesignFont(this);
     createControls();
     createMenus();
+    createLoupe();
     connectHandlers();
     applyWindowGeometry();
 }

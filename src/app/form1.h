@@ -29,6 +29,7 @@ class frmSettings;
 class frmAbout;
 class frmHilfe;
 class frmFileAssociation;
+class LoupeLink;
 
 // The main window: the place where the controls live and the handlers are wired. The work is
 // done by the subsystem code it calls.
@@ -159,6 +160,10 @@ private:
 
     // Readout.
     void imgBild_MouseMove(float X, float Y);
+    // The readout caption at X, Y (twips relative to imgBild) as the controls stand now.
+    std::optional<QString> readoutAt(float X, float Y) const;
+    // The loupe: created with the menus, follows imgBild.
+    void createLoupe();
     void chkLog_Click(QCheckBox *box, QLineEdit *format);
 
     // The statistics of the list as the controls stand now, shown in txtAvg.
@@ -266,6 +271,7 @@ private:
     float BlinkZaehler = 0;
 
     QPointer<frmHilfe> m_hilfe;
+    LoupeLink *m_loupe = nullptr;
     // The association dialog while it exists; its close box discards it.
     QPointer<frmFileAssociation> fileAssociationDialog;
 

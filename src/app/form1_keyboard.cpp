@@ -2,6 +2,7 @@
 #include "app/form1.h"
 
 #include "app/key_sink_edit.h"
+#include "app/loupe_link.h"
 #include "app/marker_label.h"
 #include "calibration/marker_geometry.h"
 #include "common/numbers.h"
@@ -31,6 +32,9 @@ void Form1::TasteAufForm(int KeyCode, int Shift) {
     case keys::H:
         HelpModus = static_cast<qint16>(~HelpModus);
         HelpAnschalten();
+        break;
+    case keys::L:
+        m_loupe->toggle();
         break;
     case keys::Tab:
         SwitchVerschiebeObjekte();

@@ -2,6 +2,7 @@
 #include "app/form1.h"
 
 #include "about/frm_about.h"
+#include "app/loupe_link.h"
 #include "common/module1.h"
 #include "common/ui/message_box.h"
 #include "lang/language_lookup.h"
@@ -70,4 +71,5 @@ void Form1::SpracheEinstellen() {
                             : static_cast<QObject *>(this);
         qm::lang::setTargetText(qm::lang::findTextTarget(root, row.control), row.property, text);
     }
+    m_loupe->applyLanguage(index);
 }

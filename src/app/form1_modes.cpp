@@ -4,6 +4,7 @@
 #include "app/frm_hilfe.h"
 #include "app/icon_button.h"
 #include "app/key_sink_edit.h"
+#include "app/loupe_link.h"
 #include "app/marker_label.h"
 #include "calibration/marker_geometry.h"
 #include "common/numbers.h"
@@ -57,6 +58,16 @@ void Form1::HelpAnschalten() {
 }
 
 void Form1::imgBild_MouseDown(Qt::MouseButton Button, float X, float Y) {
+    if (AchsenDurchKlick == 0 && Button == Qt::LeftButton) {
+        // Snapping moves the press to the marker's centre; the readout follows it there, so the
+        // appended point is the snapped one.
+        const QPointF snapped = m_loupe->snappedPress(X, Y);
+        if (snapped != QPointF(X, Y)) {
+            X = static_cast<float>(snapped.x());
+            Y = static_cast<float>(snapped.y());
+            imgBild_MouseMove(X, Y);
+        }
+    }
     const float px = tw::left(imgBild) + X;
     const float py = tw::top(imgBild) + Y;
 

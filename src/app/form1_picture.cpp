@@ -1,6 +1,7 @@
 // Picture input of the main window: picture or project, loading, the open dialog, the clipboard.
 #include "app/form1.h"
 
+#include "app/loupe_link.h"
 #include "common/file_helpers.h"
 #include "common/ui/twips.h"
 #include "picture/picture_loader.h"
@@ -44,6 +45,8 @@ void Form1::BildInImgBildEinfügen(const QString &path) {
         imgBild->setPicture(QImage());
     else if ((loaded = qm::loadPictureFile(path, area)))
         imgBild->setPicture(loaded->image, loaded->pixelSize);
+    if (loaded || path.isEmpty())
+        m_loupe->setPicture(loaded ? loaded->full : nullptr, imgBild->picture());
 
     // A failed load keeps the previous picture, whose proportions then count.
     const QSize shown = imgBild->pixelSize();
@@ -83,4 +86,5 @@ void Form1::BildAusClipboardEinfügen() {
     if (image.isNull())
         return;
     imgBild->setPicture(image);
+    m_loupe->setPicture(nullptr, image);
 }

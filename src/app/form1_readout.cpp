@@ -1,6 +1,7 @@
 // The coordinate readout of the main window: pointer over the picture to a value pair.
 #include "app/form1.h"
 
+#include "app/loupe_link.h"
 #include "app/marker_label.h"
 #include "app/select_all_edit.h"
 #include "common/ui/twips.h"
@@ -38,13 +39,16 @@ void Form1::imgBild_MouseMove(float X, float Y) {
         }
     }
     KommaDurchPunktErsetzenTXTboxes();
+    // The re-attachment of the bars touches nothing the values depend on.
+    AchsenLängenAnpassen();
+    if (const auto caption = readoutAt(X, Y))
+        lblCoords->setText(*caption);
+}
 
+std::optional<QString> Form1::readoutAt(float X, float Y) const {
     qm::ReadoutInput in;
-    // The values are read before the bars are re-attached; the re-attachment does not touch
-    // anything they depend on.
     in.markers = markers();
     in.axes = {txtStartX->text(), txtEndeX->text(), txtStartY->text(), txtEndeY->text()};
-    AchsenLängenAnpassen();
     in.logX = chkLogX->isChecked();
     in.logY = chkLogY->isChecked();
     in.formatX = txtFormatX->text();
@@ -54,8 +58,18 @@ void Form1::imgBild_MouseMove(float X, float Y) {
     in.pictureTop = picture.top;
     in.x = X;
     in.y = Y;
-    if (const auto caption = qm::readoutCaption(in))
-        lblCoords->setText(*caption);
+    return qm::readoutCaption(in);
+}
+
+void Form1::createLoupe() {
+    LoupeLink::Calls calls;
+    calls.readout = [this](float X, float Y) { return readoutAt(X, Y); };
+    calls.move = [this](float X, float Y) { imgBild_MouseMove(X, Y); };
+    calls.press = [this](Qt::MouseButton button, float X, float Y) {
+        imgBild_MouseDown(button, X, Y);
+    };
+    m_loupe = new LoupeLink(imgBild, this, std::move(calls));
+    m_loupe->addMenuEntry(mnuAction);
 }
 
 void Form1::chkLog_Click(QCheckBox *box, QLineEdit *format) {

@@ -88,6 +88,10 @@ frmHilfe::frmHilfe(QWidget *parent) : QDialog(parent) {
     Label4 = placedLabel(this, "Label4", 3480, 2520, 2655, 2055);
     Label4->setText(QStringLiteral("Leer oder Enter fügen den Punkt unter dem Mauszeiger hinzu, so "
                                    "kann man sich das Klicken sparen..."));
+    lblLupe = placedLabel(this, "lblLupe", 360, 30, 5700, 420);
+    lblLupe->setWordWrap(true);
+    lblLupe->setText(QStringLiteral("F6 oder L: Lupe; ein Klick darin setzt auf 1/8 Pixel genau. "
+                                    "\u201EAuf Marker einrasten\u201C nimmt die Markermitte."));
     for (QLabel *l : {Label1, Label4}) {
         l->setFrameStyle(QFrame::Box | QFrame::Plain);
         l->setAutoFillBackground(true);

@@ -18,7 +18,8 @@ public:
     QLabel *Label1 = nullptr; // arrow keys
     QLabel *Label2 = nullptr;
     QLabel *Label3 = nullptr;
-    QLabel *Label4 = nullptr; // Space and Enter
+    QLabel *Label4 = nullptr;  // Space and Enter
+    QLabel *lblLupe = nullptr; // the loupe, in the free band above the key caps
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -11,3 +11,4 @@ target_sources(quillmeter_ui PRIVATE
   app/frm_hilfe.h app/frm_hilfe.cpp
   app/program_style.h app/program_style.cpp
 )
+target_sources(quillmeter_ui PRIVATE app/loupe_link.h app/loupe_link.cpp)

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include "picture/jpeg_region_source.h"
+
 namespace qm {
 namespace {
 
@@ -20,6 +22,15 @@ bool jpegLooksComplete(const QString &path) {
     if (!f.seek(size - tail))
         return false;
     return f.read(tail).contains(QByteArrayLiteral("\xFF\xD9"));
+}
+
+// A reduced JPEG keeps its own pixels readable by region. A file the reader turns on reading
+// has its regions in other coordinates than the shown picture, so it keeps only the reduced copy.
+std::shared_ptr<const FullResolutionSource> jpegFullResolution(const QString &path, QSize size,
+                                                               const QImageReader &reader) {
+    if (reader.transformation() != QImageIOHandler::TransformationNone)
+        return nullptr;
+    return std::make_shared<JpegRegionSource>(path, size);
 }
 
 } // namespace
@@ -42,14 +53,17 @@ std::optional<LoadedPicture> loadPictureFile(const QString &path, QSize screen) 
     const bool jpeg = format == "jpeg" || format == "jpg";
     if (jpeg && !jpegLooksComplete(path))
         return std::nullopt;
+    std::shared_ptr<const FullResolutionSource> full;
     if (jpeg && screen.isValid()) {
         int factor = 1;
         while (factor < 8 && size.width() / (factor * 2) >= screen.width() &&
                size.height() / (factor * 2) >= screen.height())
             factor *= 2;
-        if (factor > 1)
+        if (factor > 1) {
             reader.setScaledSize(
                 QSize((size.width() + factor - 1) / factor, (size.height() + factor - 1) / factor));
+            full = jpegFullResolution(path, size, reader);
+        }
     }
     QImage image = reader.read();
     if (image.isNull())
@@ -57,7 +71,7 @@ std::optional<LoadedPicture> loadPictureFile(const QString &path, QSize screen) 
     QSize pixels = size;
     if (reader.transformation() & QImageIOHandler::TransformationRotate90)
         pixels.transpose();
-    return LoadedPicture{std::move(image), pixels, nullptr};
+    return LoadedPicture{std::move(image), pixels, std::move(full)};
 }
 
 QStringList pictureFilePatterns() {

@@ -1,5 +1,7 @@
 target_sources(quillmeter_ui PRIVATE
   picture/full_resolution_source.h picture/loaded_picture.h
+  picture/image_source.h picture/image_source.cpp
+  picture/jpeg_region_source.h picture/jpeg_region_source.cpp
   picture/picture_loader.h picture/picture_loader.cpp
   picture/area_reducer.h picture/area_reducer.cpp
   picture/picture_builder.h picture/picture_builder.cpp
@@ -15,3 +17,4 @@ find_path(LZ4_INCLUDE_DIR lz4.h REQUIRED)
 find_library(LZ4_LIBRARY lz4 REQUIRED)
 target_include_directories(quillmeter_ui PRIVATE ${LZ4_INCLUDE_DIR})
 target_link_libraries(quillmeter_ui PRIVATE PNG::PNG ${LZ4_LIBRARY} Threads::Threads)
+target_link_libraries(quillmeter_ui PRIVATE JPEG::JPEG)

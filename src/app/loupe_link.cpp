@@ -1,0 +1,104 @@
+#include "app/loupe_link.h"
+
+#include "common/ui/twips.h"
+#include "lang/language_lookup.h"
+#include "loupe/frm_loupe.h"
+#include "picture/image_source.h"
+#include "picture/picture_view.h"
+
+#include <QAction>
+#include <QMenu>
+
+LoupeLink::LoupeLink(PictureView *picture, QWidget *owner, Calls calls)
+    : QObject(owner), m_picture(picture), m_calls(std::move(calls)),
+      m_window(new frmLoupe(*this, owner)) {
+    connect(m_picture, &PictureView::mouseMoved, this, [this](float X, float Y) {
+        if (m_window->isVisible())
+            m_window->setCentre(picturePosition(X, Y));
+    });
+}
+
+QAction *LoupeLink::addMenuEntry(QMenu *menu) {
+    m_entry = menu->addAction(QStringLiteral("&Lupe"));
+    m_entry->setObjectName(QStringLiteral("mnuLoupe"));
+    m_entry->setShortcut(QKeySequence(Qt::Key_F6));
+    // Works whatever holds the focus in the main window, as the other menu shortcuts.
+    m_entry->setShortcutContext(Qt::WindowShortcut);
+    connect(m_entry, &QAction::triggered, this, &LoupeLink::toggle);
+    return m_entry;
+}
+
+void LoupeLink::applyLanguage(qint16 index) {
+    if (m_entry)
+        m_entry->setText(qm::lang::MeldungLaden(QStringLiteral("[mnuLoupe]"), index));
+    m_window->applyLanguage(index);
+}
+
+void LoupeLink::toggle() {
+    if (m_window->isVisible()) {
+        m_window->hide();
+        return;
+    }
+    m_window->show();
+    m_window->refreshReadout();
+}
+
+void LoupeLink::setPicture(std::shared_ptr<const qm::FullResolutionSource> full,
+                           const QImage &shown) {
+    if (!full && !shown.isNull())
+        full = std::make_shared<qm::ImageSource>(shown);
+    m_window->setPicture(std::move(full), shown);
+}
+
+QPointF LoupeLink::picturePosition(float X, float Y) const {
+    // The picture fills the view's contents, inside its one-pixel border.
+    const QRect area = m_picture->contentsRect();
+    const QSize pixels = m_picture->pixelSize();
+    if (area.isEmpty() || pixels.isEmpty())
+        return QPointF();
+    const double pp = qm::twips::perPixel(m_picture);
+    return QPointF((X / pp - area.left()) * pixels.width() / area.width(),
+                   (Y / pp - area.top()) * pixels.height() / area.height());
+}
+
+QPointF LoupeLink::twipsPosition(QPointF position) const {
+    const QRect area = m_picture->contentsRect();
+    const QSize pixels = m_picture->pixelSize();
+    if (area.isEmpty() || pixels.isEmpty())
+        return QPointF();
+    const double pp = qm::twips::perPixel(m_picture);
+    return QPointF((area.left() + position.x() * area.width() / pixels.width()) * pp,
+                   (area.top() + position.y() * area.height() / pixels.height()) * pp);
+}
+
+QPointF LoupeLink::snappedPress(float X, float Y) {
+    if (m_placing || !m_window->isVisible() || !m_window->snapEnabled())
+        return QPointF(X, Y);
+    const QPointF pointed = picturePosition(X, Y);
+    const QPointF placed = m_window->placedPosition(pointed);
+    return placed == pointed ? QPointF(X, Y) : twipsPosition(placed);
+}
+
+QString LoupeLink::readoutAt(QPointF position) {
+    const QPointF t = twipsPosition(position);
+    return m_calls.readout ? m_calls.readout(float(t.x()), float(t.y())).value_or(QString())
+                           : QString();
+}
+
+void LoupeLink::pointedAt(QPointF position) {
+    const QPointF t = twipsPosition(position);
+    if (m_calls.move)
+        m_calls.move(float(t.x()), float(t.y()));
+}
+
+void LoupeLink::placeAt(QPointF position) {
+    // The readout first, so the appended point is the readout of this very position.
+    const QPointF t = twipsPosition(position);
+    if (m_calls.move)
+        m_calls.move(float(t.x()), float(t.y()));
+    if (m_calls.press) {
+        m_placing = true;
+        m_calls.press(Qt::LeftButton, float(t.x()), float(t.y()));
+        m_placing = false;
+    }
+}

@@ -1,0 +1,171 @@
+#include "loupe/frm_loupe.h"
+
+#include "lang/language_lookup.h"
+#include "loupe/loupe_host.h"
+#include "loupe/loupe_view.h"
+#include "loupe/marker_snap.h"
+#include "loupe/region_tiles.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
+
+frmLoupe::frmLoupe(LoupeHost &host, QWidget *owner, const QString &settingsPath)
+    : QWidget(owner, Qt::Tool), m_host(host), m_settingsPath(settingsPath),
+      m_settings(qm::readLoupeSettings(settingsPath)), m_tiles(new qm::RegionTiles(this)),
+      m_view(new LoupeView(*m_tiles, this)), m_readout(new QLabel(this)),
+      m_snap(new QCheckBox(this)) {
+    setObjectName(QStringLiteral("frmLoupe"));
+    m_view->setObjectName(QStringLiteral("picLoupe"));
+    m_readout->setObjectName(QStringLiteral("lblLoupeCoords"));
+    m_snap->setObjectName(QStringLiteral("chkSnap"));
+    setWindowTitle(QStringLiteral("Loupe"));
+    m_snap->setText(QStringLiteral("Snap to marker"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(4);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(m_readout);
+    layout->addWidget(m_snap);
+    m_readout->setTextInteractionFlags(Qt::NoTextInteraction);
+    m_snap->setFocusPolicy(Qt::NoFocus);
+    resize(240, 240 + 2 * fontMetrics().height() + 16);
+
+    m_snap->setChecked(m_settings.snap);
+    m_view->setMagnification(m_settings.magnification);
+    m_saveTimer.setSingleShot(true);
+    m_saveTimer.setInterval(500);
+    connect(&m_saveTimer, &QTimer::timeout, this, &frmLoupe::saveSettings);
+    connect(m_snap, &QCheckBox::toggled, this, [this] {
+        m_view->setMark(std::nullopt);
+        saveSettings();
+    });
+    connect(m_view, &LoupeView::magnificationChanged, this, [this] { m_saveTimer.start(); });
+    connect(m_view, &LoupeView::fineMoved, this, [this](QPointF position) {
+        refreshReadout();
+        if (m_view->pointerInside())
+            m_host.pointedAt(position);
+    });
+    connect(m_view, &LoupeView::placeRequested, this,
+            [this](QPointF position) { m_host.placeAt(placedPosition(position)); });
+}
+
+frmLoupe::~frmLoupe() {
+    if (m_saveTimer.isActive() || isVisible())
+        saveSettings();
+}
+
+void frmLoupe::setPicture(std::shared_ptr<const qm::FullResolutionSource> full,
+                          const QImage &shown) {
+    m_tiles->setPicture(std::move(full), shown);
+    m_view->setMark(std::nullopt);
+    m_view->update();
+}
+
+void frmLoupe::setCentre(QPointF position) {
+    m_view->setCentre(position);
+}
+QPointF frmLoupe::centre() const {
+    return m_view->centre();
+}
+QPointF frmLoupe::finePosition() const {
+    return m_view->finePosition();
+}
+bool frmLoupe::pointerInside() const {
+    return m_view->pointerInside();
+}
+bool frmLoupe::showsOwnPixels() const {
+    return m_tiles->isFullResolution(m_view->shownPixels());
+}
+bool frmLoupe::snapEnabled() const {
+    return m_snap->isChecked();
+}
+
+std::optional<QPointF> frmLoupe::snap(QPointF position) {
+    const QRect area = qm::snapArea(position).intersected(QRect(QPoint(), m_tiles->size()));
+    if (area.isEmpty())
+        return std::nullopt;
+    return qm::snapToMarker(m_tiles->regionNow(area), area.topLeft(), position);
+}
+
+QPointF frmLoupe::placedPosition(QPointF position) {
+    if (!snapEnabled())
+        return position;
+    const std::optional<QPointF> snapped = snap(position);
+    if (!snapped)
+        return position;
+    m_view->setMark(snapped);
+    return *snapped;
+}
+
+void frmLoupe::applyLanguage(qint16 index) {
+    setWindowTitle(qm::lang::MeldungLaden(QStringLiteral("[frmLoupe.Caption]"), index));
+    m_snap->setText(qm::lang::MeldungLaden(QStringLiteral("[chkSnap.Caption]"), index));
+}
+
+void frmLoupe::refreshReadout() {
+    const QPointF p = m_view->finePosition();
+    // The readout is two lines, X over Y; one line fits under the loupe.
+    QString text = m_host.readoutAt(p);
+    text.replace(QLatin1String("\r\n"), QLatin1String("   "));
+    text.replace(QLatin1Char('\n'), QLatin1String("   "));
+    m_readout->setText(
+        text + QStringLiteral("   (%1, %2 px)").arg(p.x(), 0, 'f', 2).arg(p.y(), 0, 'f', 2));
+}
+
+void frmLoupe::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (m_placed)
+        return;
+    m_placed = true;
+    // A remembered place counts only while some screen still shows a good part of it.
+    const QRect remembered = m_settings.geometry;
+    bool onScreen = false;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect seen = screen->availableGeometry().intersected(remembered);
+        onScreen = onScreen || (seen.width() >= 80 && seen.height() >= 40);
+    }
+    if (remembered.isValid() && onScreen) {
+        resize(remembered.size());
+        move(remembered.topLeft());
+    } else if (parentWidget()) {
+        // Beside the owner when the screen has room there, so it covers none of the picture.
+        const QRect owner = parentWidget()->window()->frameGeometry();
+        const QScreen *screen = parentWidget()->screen();
+        const QRect room = screen ? screen->availableGeometry() : QRect();
+        const int beside = owner.right() + 8;
+        move(room.isValid() && beside + frameGeometry().width() > room.right()
+                 ? owner.right() - frameGeometry().width() - 40
+                 : beside,
+             owner.top() + 80);
+    }
+}
+
+void frmLoupe::moveEvent(QMoveEvent *event) {
+    QWidget::moveEvent(event);
+    if (m_placed && isVisible())
+        m_saveTimer.start();
+}
+
+void frmLoupe::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    if (m_placed && isVisible())
+        m_saveTimer.start();
+}
+
+void frmLoupe::hideEvent(QHideEvent *event) {
+    QWidget::hideEvent(event);
+    saveSettings();
+}
+
+void frmLoupe::saveSettings() {
+    m_saveTimer.stop();
+    m_settings.snap = m_snap->isChecked();
+    m_settings.magnification = m_view->magnification();
+    if (m_placed)
+        m_settings.geometry = QRect(pos(), size());
+    qm::writeLoupeSettings(m_settings, m_settingsPath);
+}

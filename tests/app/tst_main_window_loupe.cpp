@@ -1,0 +1,240 @@
+#include "form_fixture.h"
+
+#include "common/ui/twips.h"
+#include "loupe/frm_loupe.h"
+#include "picture/picture_view.h"
+
+#include <QPainter>
+
+namespace tw = qm::twips;
+
+namespace {
+
+// A chart picture with one anti-aliased black dot, written where the window can load it.
+QString chartWithDot(const QTemporaryDir &dir, QSize size, QPointF dot, const char *format) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawEllipse(dot, 3.5, 3.5);
+    p.end();
+    const QString path =
+        dir.filePath(QStringLiteral("chart.") + QString::fromLatin1(format).toLower());
+    image.save(path, format, 100);
+    return path;
+}
+
+frmLoupe *loupeOf(const StartedForm &f) {
+    return f->findChild<frmLoupe *>(QStringLiteral("frmLoupe"));
+}
+QWidget *lensOf(const StartedForm &f) {
+    return loupeOf(f)->findChild<QWidget *>(QStringLiteral("picLoupe"));
+}
+
+// Picture pixels (floats) to twips relative to imgBild, from the view's own geometry.
+QPointF twipsOf(PictureView *view, QPointF p) {
+    const QRect area = view->contentsRect();
+    const QSize pixels = view->pixelSize();
+    return QPointF((area.left() + p.x() * area.width() / pixels.width()) * 15,
+                   (area.top() + p.y() * area.height() / pixels.height()) * 15);
+}
+
+// half(s) of the marker rules: rounded to a whole number (ties to even), halved, remainder dropped.
+int half(float s) {
+    return int(std::nearbyint(double(s))) / 2;
+}
+
+// The value pair the calibration gives at X, Y (twips relative to imgBild), from the markers'
+// geometry and the axis values 0..100 and 0..80.
+QPointF valuesAt(const FormControls &c, QPointF t) {
+    const double originX = std::abs(tw::left(c.lblYAchse) + half(tw::width(c.lblYAchse)));
+    const double tickX = tw::left(c.lblXTick) + half(tw::width(c.lblXTick));
+    const double originY = std::abs(tw::top(c.lblXAchse) + half(tw::height(c.lblXAchse)));
+    const double tickY = tw::top(c.lblYTick) + half(tw::height(c.lblYTick));
+    const float px = float(t.x()) + tw::left(c.imgBild);
+    const float py = float(t.y()) + tw::top(c.imgBild);
+    return QPointF(100.0 / (tickX - originX) * (px - originX),
+                   80.0 / (originY - tickY) * (originY - py));
+}
+
+QPointF lastPoint(const FormControls &c) {
+    const QStringList lines = c.txtErg->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList cols = lines.value(lines.size() - 1).split(QLatin1Char('\t'));
+    return QPointF(cols.value(0).toDouble(), cols.value(1).trimmed().toDouble());
+}
+
+void clickLens(QWidget *lens, QPoint at) {
+    sendMouse(lens, QEvent::MouseMove, at.x() * 15.0f, at.y() * 15.0f);
+    sendMouse(lens, QEvent::MouseButtonPress, at.x() * 15.0f, at.y() * 15.0f, Qt::LeftButton,
+              Qt::LeftButton);
+    sendMouse(lens, QEvent::MouseButtonRelease, at.x() * 15.0f, at.y() * 15.0f, Qt::LeftButton);
+}
+
+} // namespace
+
+// The loupe in the main window: switched by F6 and L, following imgBild, placing points and
+// axis ends at fine positions, snapping, and full-resolution pixels of a reduced JPEG.
+class TestMainWindowLoupe : public QObject {
+    Q_OBJECT
+
+private slots:
+    void f6AndLToggle_data() {
+        QTest::addColumn<bool>("key");
+        QTest::newRow("F6 from anywhere") << false;
+        QTest::newRow("L in the key sink") << true;
+    }
+    void f6AndLToggle() {
+        QFETCH(bool, key);
+        StartedForm f;
+        QVERIFY(loupeOf(f) && !loupeOf(f)->isVisible());
+        for (const bool shown : {true, false}) {
+            if (key) {
+                f.c.txtCoords->setFocus();
+                QTest::keyClick(f.c.txtCoords, Qt::Key_L);
+            } else {
+                f.c.txtStartX->setFocus();
+                QTest::keyClick(f.c.txtStartX, Qt::Key_F6);
+            }
+            QCOMPARE(loupeOf(f)->isVisible(), shown);
+        }
+    }
+
+    void menuTextFollowsTheLanguage_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("English") << 0 << "&Loupe"
+                                 << "Loupe";
+        QTest::newRow("German") << 1 << "&Lupe"
+                                << "Lupe";
+    }
+    void menuTextFollowsTheLanguage() {
+        QFETCH(int, language);
+        QFETCH(QString, entry);
+        QFETCH(QString, title);
+        StartedForm f;
+        f.c.mnuLanguage[size_t(language)]->trigger();
+        auto *action = f->findChild<QAction *>(QStringLiteral("mnuLoupe"));
+        QVERIFY(action && f.c.mnuAction->actions().contains(action));
+        QCOMPARE(action->text(), entry);
+        QCOMPARE(loupeOf(f)->windowTitle(), title);
+    }
+
+    // The centre follows imgBild, stays while the pointer is in the loupe, and a click there
+    // appends the readout of the fine position as the calibration gives it.
+    void followsThenAppendsTheFineReadout() {
+        QTemporaryDir dir;
+        StartedForm f(chartWithDot(dir, QSize(800, 600), QPointF(300.3, 200.6), "PNG"));
+        f.c.txtFormatX->setText(QStringLiteral("0.0000"));
+        f.c.txtFormatY->setText(QStringLiteral("0.0000"));
+        QTest::keyClick(f.get(), Qt::Key_F6);
+        frmLoupe *loupe = loupeOf(f);
+        const QPointF over = twipsOf(f.c.imgBild, QPointF(300, 200));
+        twipsMove(f.c.imgBild, float(over.x()), float(over.y()));
+        QVERIFY(std::hypot(loupe->centre().x() - 300, loupe->centre().y() - 200) < 1e-3);
+
+        QWidget *lens = lensOf(f);
+        const QPoint at(lens->width() / 2 + 5, lens->height() / 2 - 3);
+        sendMouse(lens, QEvent::MouseMove, at.x() * 15.0f, at.y() * 15.0f);
+        const QPointF fine = loupe->centre() + QPointF(5, -3) / 8.0;
+        QVERIFY(std::hypot(loupe->finePosition().x() - fine.x(),
+                           loupe->finePosition().y() - fine.y()) < 1e-9);
+        loupe->setCentre(QPointF(10, 10)); // the pointer is in the loupe: the centre stays
+        QVERIFY(std::hypot(loupe->centre().x() - 300, loupe->centre().y() - 200) < 1e-3);
+        const QPointF expected = valuesAt(f.c, twipsOf(f.c.imgBild, fine));
+        const QStringList shown = f.c.lblCoords->text().split(QStringLiteral("\r\n"));
+        QVERIFY2(std::abs(shown.value(0).toDouble() - expected.x()) < 1e-3,
+                 qPrintable(f.c.lblCoords->text()));
+
+        clickLens(lens, at);
+        const QPointF appended = lastPoint(f.c);
+        QVERIFY2(std::abs(appended.x() - expected.x()) < 1e-3 &&
+                     std::abs(appended.y() - expected.y()) < 1e-3,
+                 qPrintable(f.c.txtErg->toPlainText()));
+    }
+
+    // In the two-click mode, loupe clicks are the axis clicks, at fractional twips.
+    void twoClickThroughTheLoupe() {
+        QTemporaryDir dir;
+        StartedForm f(chartWithDot(dir, QSize(800, 600), QPointF(300.3, 200.6), "PNG"));
+        QTest::keyClick(f.get(), Qt::Key_F6);
+        f.c.txtCoords->setFocus();
+        QTest::keyClick(f.c.txtCoords, Qt::Key_A);
+        QCOMPARE(f->property("AchsenDurchKlick").toInt(), -1);
+        QWidget *lens = lensOf(f);
+        const QPoint middle(lens->width() / 2, lens->height() / 2);
+        loupeOf(f)->setCentre(QPointF(100, 50));
+        clickLens(lens, middle + QPoint(3, 1));
+        const QPointF first = twipsOf(f.c.imgBild, QPointF(100, 50) + QPointF(3, 1) / 8.0);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(lens, &leave);
+        loupeOf(f)->setCentre(QPointF(700, 550));
+        clickLens(lens, middle + QPoint(-2, 5));
+        const QPointF second = twipsOf(f.c.imgBild, QPointF(700, 550) + QPointF(-2, 5) / 8.0);
+        QCOMPARE(f->property("AchsenDurchKlick").toInt(), 0);
+        QCOMPARE(tw::top(f.c.lblYTick), float(first.y()) + tw::top(f.c.imgBild));
+        QCOMPARE(tw::left(f.c.lblXTick), float(second.x()) + tw::left(f.c.imgBild));
+        QCOMPARE(tw::top(f.c.lblXAchse), float(second.y()) + tw::top(f.c.imgBild));
+        // Not whole pixels: 1/8 of a picture pixel is a fraction of a screen pixel's 15 twips.
+        QVERIFY(std::fmod(double(tw::left(f.c.lblXTick)), 15.0) != 0.0);
+    }
+
+    void snappingPressOnThePicture_data() {
+        QTest::addColumn<QPointF>("pointed");
+        QTest::addColumn<bool>("snaps");
+        QTest::newRow("near the dot") << QPointF(303, 198) << true;
+        QTest::newRow("blank") << QPointF(500, 400) << false;
+    }
+    void snappingPressOnThePicture() {
+        QFETCH(QPointF, pointed);
+        QFETCH(bool, snaps);
+        QTemporaryDir dir;
+        const QPointF dot(300.3, 200.6);
+        StartedForm f(chartWithDot(dir, QSize(800, 600), dot, "PNG"));
+        f.c.txtFormatX->setText(QStringLiteral("0.00000"));
+        f.c.txtFormatY->setText(QStringLiteral("0.00000"));
+        QTest::keyClick(f.get(), Qt::Key_F6);
+        loupeOf(f)->findChild<QCheckBox *>(QStringLiteral("chkSnap"))->setChecked(true);
+        const QPointF t = twipsOf(f.c.imgBild, pointed);
+        twipsMove(f.c.imgBild, float(t.x()), float(t.y()));
+        sendMouse(f.c.imgBild, QEvent::MouseButtonPress, float(t.x()), float(t.y()), Qt::LeftButton,
+                  Qt::LeftButton);
+        const QPointF appended = lastPoint(f.c);
+        const QPointF target = valuesAt(f.c, twipsOf(f.c.imgBild, snaps ? dot : pointed));
+        // 0.1 picture pixel in values along each axis.
+        const QPointF tenth = valuesAt(f.c, twipsOf(f.c.imgBild, QPointF(0.1, 0.1))) -
+                              valuesAt(f.c, twipsOf(f.c.imgBild, QPointF(0, 0)));
+        QVERIFY2(std::abs(appended.x() - target.x()) <= std::abs(tenth.x()) &&
+                     std::abs(appended.y() - target.y()) <= std::abs(tenth.y()),
+                 qPrintable(f.c.txtErg->toPlainText()));
+    }
+
+    // A JPEG shown reduced: the loupe shows its own pixels once they arrive.
+    void reducedJpegShowsFullResolution() {
+        QTemporaryDir dir;
+        QImage stripes(3200, 2400, QImage::Format_RGB32);
+        for (int y = 0; y < stripes.height(); ++y)
+            for (int x = 0; x < stripes.width(); ++x)
+                stripes.setPixel(x, y, x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+        const QString path = dir.filePath(QStringLiteral("stripes.jpg"));
+        QVERIFY(stripes.save(path, "JPEG", 100));
+        StartedForm f(path);
+        QVERIFY(f.c.imgBild->picture().width() < 3200); // shown reduced
+        QTest::keyClick(f.get(), Qt::Key_F6);
+        const QPointF t = twipsOf(f.c.imgBild, QPointF(1600.5, 1200.5));
+        twipsMove(f.c.imgBild, float(t.x()), float(t.y()));
+        QTRY_VERIFY_WITH_TIMEOUT(loupeOf(f)->showsOwnPixels(), 5000);
+        QWidget *lens = lensOf(f);
+        const QImage shot = lens->grab().toImage();
+        const QPoint mid(lens->width() / 2, lens->height() / 2);
+        // Neighbouring picture pixels, 8 screen pixels apart beside the cross-hair: one black,
+        // one white.
+        QVERIFY(std::abs(qGray(shot.pixel(mid + QPoint(2, 2))) -
+                         qGray(shot.pixel(mid + QPoint(10, 2)))) > 150);
+    }
+};
+
+QTEST_MAIN(TestMainWindowLoupe)
+#include "tst_main_window_loupe.moc"
