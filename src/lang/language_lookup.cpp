@@ -1,7 +1,7 @@
 #include "lang/language_lookup.h"
 
+#include "common/file_helpers.h"
 #include "common/program_info.h"
-#include "storage/file_helpers.h"
 
 #include "common/ansi_codec.h"
 
@@ -104,7 +104,7 @@ std::optional<QString> readLanguageFile() {
         changed.msecsTo(cache.statedAt) > kTimestampSlackMs)
         return cache.text;
 
-    const std::optional<QByteArray> bytes = Module1::DateiBytesLesen(path, kMaxLanguageFileBytes);
+    const std::optional<QByteArray> bytes = Module1::readFileBytes(path, kMaxLanguageFileBytes);
     if (!bytes)
         return std::nullopt;
     if (!known || *bytes != cache.bytes) {

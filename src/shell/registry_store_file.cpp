@@ -1,7 +1,7 @@
 #include "shell/registry_store_file.h"
 
+#include "common/file_helpers.h"
 #include "common/program_info.h"
-#include "storage/file_helpers.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -138,7 +138,7 @@ Key readKey(const QJsonObject &obj, const QString &name) {
 }
 
 Tree load(const QString &filePath) {
-    const std::optional<QByteArray> bytes = Module1::DateiBytesLesen(filePath, kMaxStoreBytes);
+    const std::optional<QByteArray> bytes = Module1::readFileBytes(filePath, kMaxStoreBytes);
     if (!bytes)
         return {};
     QJsonParseError error;

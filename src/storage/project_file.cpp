@@ -1,8 +1,8 @@
 #include "storage/project_file.h"
 
 #include "common/ansi_codec.h"
+#include "common/file_helpers.h"
 #include "common/numbers.h"
-#include "storage/file_helpers.h"
 
 #include <QStringDecoder>
 #include <QStringView>
@@ -194,7 +194,7 @@ constexpr qsizetype kMaxFileNameBytes = 255;
 // "." and ".." would name a folder, not a picture beside the project; a name with control
 // characters comes from a damaged or foreign file, and saving would carry it on.
 QString pictureFileName(const QString &value) {
-    const Module1::PfadTeile parts = Module1::PfadZerlegen(value);
+    const Module1::PathParts parts = Module1::PfadZerlegen(value);
     const QString name = parts.name + parts.endung;
     if (name == QLatin1String(".") || name == QLatin1String(".."))
         return {};
@@ -244,7 +244,7 @@ bool looksLikeProject(QStringView text) {
 } // namespace
 
 QString projectPathFor(const QString &picturePath) {
-    const Module1::PfadTeile parts = Module1::PfadZerlegen(picturePath);
+    const Module1::PathParts parts = Module1::PfadZerlegen(picturePath);
     return parts.ordner + parts.name + QLatin1String(".qlm");
 }
 
@@ -252,7 +252,7 @@ QByteArray writeProject(const ProjectState &s) {
     QString out;
     out.reserve(2048 + s.txtErg.size() + s.txtAvg.size());
     Writer w{out};
-    const Module1::PfadTeile picture = Module1::PfadZerlegen(s.picturePath);
+    const Module1::PathParts picture = Module1::PfadZerlegen(s.picturePath);
     w.text(kBild, picture.name + picture.endung);
     visitValueLines(s, w);
     w.line(kErgAnfang, {});
@@ -306,14 +306,10 @@ ProjectFileRead readProject(const QByteArray &bytes, const QString &projectPath)
 ProjectFileRead readProjectFile(const QString &path) {
     if (!Module1::DateiExistiert(path))
         return {ProjectFileStatus::Missing, std::nullopt};
-    const std::optional<QByteArray> bytes = Module1::DateiBytesLesen(path);
+    const std::optional<QByteArray> bytes = Module1::readFileBytes(path);
     if (!bytes)
         return {ProjectFileStatus::Unreadable, std::nullopt};
     return readProject(*bytes, path);
-}
-
-std::optional<ProjectRead> ProjektLadenDatei(const QString &path) {
-    return readProjectFile(path).project;
 }
 
 } // namespace qm

@@ -96,7 +96,4 @@ ProjectFileRead readProject(const QByteArray &bytes, const QString &projectPath)
 // Reads the project file at path.
 ProjectFileRead readProjectFile(const QString &path);
 
-// The project read from path; empty for any status but Read, and then nothing changes.
-std::optional<ProjectRead> ProjektLadenDatei(const QString &path);
-
 } // namespace qm

@@ -1,10 +1,10 @@
 #include "storage/settings_file.h"
 
+#include "common/file_helpers.h"
 #include "common/module1.h"
 #include "common/numbers.h"
 #include "common/program_info.h"
 #include "lang/language_lookup.h"
-#include "storage/file_helpers.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -35,7 +35,7 @@ private slots:
 namespace {
 
 frmAbout *openAbout(StartedForm &f) {
-    f->mnuAbout->trigger();
+    f.c.mnuAbout->trigger();
     frmAbout *about = f->aboutWindow();
     if (!QTest::qWaitForWindowExposed(about))
         return nullptr;

@@ -78,15 +78,39 @@ QByteArray hugePngHeader() {
 // A project as the program writes it: 35 value lines, then the point list and the statistics.
 QByteArray project(const QByteArray &pictureLine, const QByteArray &pointList) {
     const char *rest[] = {
-        "Form1.WindowState:0", "Form.Width:10500", "Form.Height:8250", "Form.Left:600",
+        "Form1.WindowState:0",
+        "Form.Width:10500",
+        "Form.Height:8250",
+        "Form.Left:600",
         "Form.Top:450",
-        "lblXAchse.Left:900", "lblXAchse.Width:5100", "lblXAchse.Height:42", "lblXAchse.Top:6600",
-        "lblXTick.Left:5850", "lblXTick.Width:42", "lblXTick.Height:240", "lblXTick.Top:6510",
-        "lblYAchse.Left:960", "lblYAchse.Width:42", "lblYAchse.Height:3900", "lblYAchse.Top:2700",
-        "lblYTick.Left:870", "lblYTick.Width:240", "lblYTick.Height:42", "lblYTick.Top:2880",
-        "txtStartX:0", "txtStartY:0", "txtEndeX:100", "txtEndeY:100",
-        "chkLogX:0", "chkLogY:0", "txtFormatX:0.00", "txtFormatY:0.00",
-        "txtAchsendicke:3", "txtAchsenfarbe:9", "txtMausCursorBild:10", "txtMausCursorAchsen:1",
+        "lblXAchse.Left:900",
+        "lblXAchse.Width:5100",
+        "lblXAchse.Height:42",
+        "lblXAchse.Top:6600",
+        "lblXTick.Left:5850",
+        "lblXTick.Width:42",
+        "lblXTick.Height:240",
+        "lblXTick.Top:6510",
+        "lblYAchse.Left:960",
+        "lblYAchse.Width:42",
+        "lblYAchse.Height:3900",
+        "lblYAchse.Top:2700",
+        "lblYTick.Left:870",
+        "lblYTick.Width:240",
+        "lblYTick.Height:42",
+        "lblYTick.Top:2880",
+        "txtStartX:0",
+        "txtStartY:0",
+        "txtEndeX:100",
+        "txtEndeY:100",
+        "chkLogX:0",
+        "chkLogY:0",
+        "txtFormatX:0.00",
+        "txtFormatY:0.00",
+        "txtAchsendicke:3",
+        "txtAchsenfarbe:9",
+        "txtMausCursorBild:10",
+        "txtMausCursorAchsen:1",
         "chkBildStretch:0",
     };
     QByteArray t = pictureLine + kCrLf;
@@ -121,11 +145,11 @@ QStringList snapshot(const QString &folder) {
 }
 
 // A pointer move over the picture still produces a readout: the window has survived.
-bool readoutWorks(Form1 *f) {
+bool readoutWorks(const FormControls &f) {
     for (const QPoint at : {QPoint(1814, 2114), QPoint(2814, 1114)}) {
-        f->lblCoords->clear();
-        twipsMove(f->imgBild, at.x(), at.y());
-        if (f->lblCoords->text().isEmpty())
+        f.lblCoords->clear();
+        twipsMove(f.imgBild, at.x(), at.y());
+        if (f.lblCoords->text().isEmpty())
             return false;
     }
     return true;
@@ -144,8 +168,8 @@ QString changes(const QStringList &before, const QStringList &after) {
 }
 
 // The start rebuilds the desktop's caches in the background; their writes belong to the start.
-void waitForStartUpWrites(Form1 *f) {
-    QList<QProcess *> tools = f->findChildren<QProcess *>();
+void waitForStartUpWrites(const FormControls &f) {
+    QList<QProcess *> tools = f.form->findChildren<QProcess *>();
     tools += qApp->findChildren<QProcess *>();
     for (QProcess *tool : tools)
         if (tool->state() != QProcess::NotRunning)
@@ -158,7 +182,7 @@ enum class Expect { KeepsPicture, LoadsPicture, Project };
 } // namespace
 Q_DECLARE_METATYPE(Expect)
 
-class tst_hostile_inputs : public QObject {
+class TestHostileInputs : public QObject {
     Q_OBJECT
 
 private slots:
@@ -168,38 +192,39 @@ private slots:
         QTest::addColumn<Expect>("expect");
 
         const QByteArray jpeg = encoded(painted(QSize(640, 480), Qt::blue), "JPEG");
-        QTest::newRow("JPEG cut in half") << "cut.jpg" << jpeg.left(jpeg.size() / 2)
-                                          << Expect::KeepsPicture;
+        QTest::newRow("JPEG cut in half")
+            << "cut.jpg" << jpeg.left(jpeg.size() / 2) << Expect::KeepsPicture;
         QTest::newRow("zero-byte picture") << "empty.png" << QByteArray() << Expect::KeepsPicture;
-        QTest::newRow("PNG named .jpg") << "disguised.jpg"
-                                        << encoded(painted(QSize(123, 77), Qt::red), "PNG")
-                                        << Expect::LoadsPicture;
-        QTest::newRow("text named .png") << "text.png"
-                                         << QByteArray("this is no picture\r\nat all\r\n")
-                                         << Expect::KeepsPicture;
-        QTest::newRow("PNG header of 100000 x 100000") << "huge.png" << hugePngHeader()
-                                                       << Expect::KeepsPicture;
-        QTest::newRow("5 MB of random bytes as .qlm") << "random.qlm" << randomBytes(5 << 20)
-                                                      << Expect::Project;
+        QTest::newRow("PNG named .jpg")
+            << "disguised.jpg" << encoded(painted(QSize(123, 77), Qt::red), "PNG")
+            << Expect::LoadsPicture;
+        QTest::newRow("text named .png")
+            << "text.png" << QByteArray("this is no picture\r\nat all\r\n") << Expect::KeepsPicture;
+        QTest::newRow("PNG header of 100000 x 100000")
+            << "huge.png" << hugePngHeader() << Expect::KeepsPicture;
+        QTest::newRow("5 MB of random bytes as .qlm")
+            << "random.qlm" << randomBytes(5 << 20) << Expect::Project;
 
         QByteArray points;
         points.reserve(200000 * 14);
         for (int i = 0; i < 200000; ++i)
             points += QByteArray::number(i) + "\t" + QByteArray::number(i % 977) + ".5" + kCrLf;
         points.chop(2);
-        QTest::newRow("200000 points in .qlm") << "points.qlm"
-                                               << project("Bild:good.png", points)
-                                               << Expect::Project;
+        QTest::newRow("200000 points in .qlm")
+            << "points.qlm" << project("Bild:good.png", points) << Expect::Project;
         QTest::newRow("20 MB first line in .qlm")
             << "longline.qlm" << project("Bild:" + QByteArray(20 << 20, 'A'), "1\t2")
             << Expect::Project;
 
-        QByteArray odd = project("Bild:good.png", QByteArray("1\t2\0" "3\r4\t5\n6\t7", 13));
-        odd.replace("Form.Top:450\r\n", QByteArray("Form.Top:4\0" "50\r", 12));
+        QByteArray odd = project("Bild:good.png", QByteArray("1\t2\0"
+                                                             "3\r4\t5\n6\t7",
+                                                             13));
+        odd.replace("Form.Top:450\r\n", QByteArray("Form.Top:4\0"
+                                                   "50\r",
+                                                   12));
         odd.replace("txtStartX:0\r\n", "txtStartX:0\n");
         odd.insert(20, QByteArray("\0\0\0", 3));
-        QTest::newRow("NUL bytes and lone CR or LF in .qlm") << "odd.qlm" << odd
-                                                             << Expect::Project;
+        QTest::newRow("NUL bytes and lone CR or LF in .qlm") << "odd.qlm" << odd << Expect::Project;
     }
 
     void openFile() {
@@ -215,12 +240,12 @@ private slots:
         QVERIFY(writeFile(path, bytes));
 
         StartedForm f;
-        waitForStartUpWrites(f.get());
+        waitForStartUpWrites(f);
         f->BildOderQLMLaden(good);
-        QCOMPARE(f->BildPixelBreite, 400);
-        QCOMPARE(f->BildPixelHoehe, 300);
-        const qint64 goodKey = f->imgBild->picture().cacheKey();
-        QVERIFY(!f->imgBild->picture().isNull());
+        QCOMPARE(f->property("BildPixelBreite").toInt(), 400);
+        QCOMPARE(f->property("BildPixelHoehe").toInt(), 300);
+        const qint64 goodKey = f.c.imgBild->picture().cacheKey();
+        QVERIFY(!f.c.imgBild->picture().isNull());
 
         const QStringList picturesBefore = snapshot(pictures.path());
         const QStringList programBefore = snapshot(f.folder.path());
@@ -235,24 +260,25 @@ private slots:
 
         switch (expect) {
         case Expect::KeepsPicture:
-            QCOMPARE(f->imgBild->picture().cacheKey(), goodKey);
-            QCOMPARE(f->BildPixelBreite, 400);
-            QCOMPARE(f->BildPixelHoehe, 300);
+            QCOMPARE(f.c.imgBild->picture().cacheKey(), goodKey);
+            QCOMPARE(f->property("BildPixelBreite").toInt(), 400);
+            QCOMPARE(f->property("BildPixelHoehe").toInt(), 300);
             break;
         case Expect::LoadsPicture:
-            QVERIFY(f->imgBild->picture().cacheKey() != goodKey);
-            QCOMPARE(f->BildPixelBreite, 123);
-            QCOMPARE(f->BildPixelHoehe, 77);
+            QVERIFY(f.c.imgBild->picture().cacheKey() != goodKey);
+            QCOMPARE(f->property("BildPixelBreite").toInt(), 123);
+            QCOMPARE(f->property("BildPixelHoehe").toInt(), 77);
             break;
         case Expect::Project:
             QVERIFY(f->isVisible());
-            QVERIFY(readoutWorks(f.get()));
+            QVERIFY(readoutWorks(f));
             break;
         }
         QVERIFY(f.messages.isEmpty());
 
         const QStringList picturesAfter = snapshot(pictures.path());
-        QVERIFY2(picturesAfter == picturesBefore, qPrintable(changes(picturesBefore, picturesAfter)));
+        QVERIFY2(picturesAfter == picturesBefore,
+                 qPrintable(changes(picturesBefore, picturesAfter)));
         const QStringList programAfter = snapshot(f.folder.path());
         QVERIFY2(programAfter == programBefore, qPrintable(changes(programBefore, programAfter)));
     }
@@ -301,13 +327,13 @@ private slots:
                 QCOMPARE(f.readAll(), garbage);
             }
 
-            waitForStartUpWrites(&form);
+            waitForStartUpWrites(FormControls(&form));
             const QStringList programBefore = snapshot(folder.path());
             const QStringList picturesBefore = snapshot(pictures.path());
             form.BildOderQLMLaden(good);
-            QCOMPARE(form.BildPixelBreite, 400);
-            QVERIFY(!form.imgBild->picture().isNull());
-            QVERIFY(readoutWorks(&form));
+            QCOMPARE(form.property("BildPixelBreite").toInt(), 400);
+            QVERIFY(!FormControls(&form).imgBild->picture().isNull());
+            QVERIFY(readoutWorks(FormControls(&form)));
             const QStringList programAfter = snapshot(folder.path());
             QVERIFY2(programAfter == programBefore,
                      qPrintable(changes(programBefore, programAfter)));
@@ -321,5 +347,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_hostile_inputs)
+QTEST_MAIN(TestHostileInputs)
 #include "tst_hostile_inputs.moc"

@@ -80,7 +80,7 @@ frmFileAssociation *openDialog(StartedForm &f) {
     if (!QTest::qWaitFor([&f] { return QApplication::activeWindow() == f.get(); }))
         return nullptr;
     QTest::keyClick(f.get(), Qt::Key_F5);
-    frmFileAssociation *dialog = f->fileAssociationDialog;
+    frmFileAssociation *dialog = f->findChild<frmFileAssociation *>();
     if (dialog && !QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }))
         return nullptr;
     return dialog;
@@ -212,15 +212,15 @@ void TestAssociationWindow::desktopFilesWrittenOnce() {
 
 void TestAssociationWindow::f5OpensDialogBesideMainWindow() {
     StartedForm f;
-    QVERIFY(!f->fileAssociationDialog);
+    QVERIFY(!f->findChild<frmFileAssociation *>());
     frmFileAssociation *d = openDialog(f);
     QVERIFY(d);
     QVERIFY(d->isVisible());
     QVERIFY(!d->isModal());
     QVERIFY(f->isEnabled());
     // The menu entry itself stays out of reach.
-    QVERIFY(!f->mnuFileAssoc->isVisible());
-    QVERIFY(!f->mnuFileAssoc->isEnabled());
+    QVERIFY(!f.c.mnuFileAssoc->isVisible());
+    QVERIFY(!f.c.mnuFileAssoc->isEnabled());
 
     QCOMPARE(d->windowTitle(), QStringLiteral("Dateityp mit Programm assoziieren"));
     QCOMPARE(d->frameGeometry().width() * tw::perPixel(d), 10290.0);
@@ -251,7 +251,7 @@ void TestAssociationWindow::f5OpensDialogBesideMainWindow() {
     }
     // The dialog lies in front, the main window keeps working behind it.
     QTest::keyClick(f.get(), Qt::Key_F5);
-    QCOMPARE(f->fileAssociationDialog.data(), d);
+    QCOMPARE(f->findChild<frmFileAssociation *>(), d);
 }
 
 void TestAssociationWindow::optionButtonsInvertEnabledStates() {
@@ -397,7 +397,7 @@ void TestAssociationWindow::escHidesAndKeepsTexts() {
     w->setFocus();
     QTest::keyClick(w, Qt::Key_Escape);
     QVERIFY(!d->isVisible());
-    QVERIFY(f->fileAssociationDialog);
+    QVERIFY(f->findChild<frmFileAssociation *>());
 
     // Opened again: the same dialog with its texts, the executable put back by the activation.
     QCOMPARE(openDialog(f), d);
@@ -411,7 +411,7 @@ void TestAssociationWindow::closeBoxDiscards() {
     QVERIFY(d);
     QTest::keyClicks(d->txtEndung, QStringLiteral("x"));
     QVERIFY(d->close());
-    QTRY_VERIFY(!f->fileAssociationDialog);
+    QTRY_VERIFY(!f->findChild<frmFileAssociation *>());
 
     d = openDialog(f);
     QVERIFY(d);

@@ -1,5 +1,5 @@
 #include "common/ansi_codec.h"
-#include "storage/file_helpers.h"
+#include "common/file_helpers.h"
 #include "storage/project_file.h"
 
 #include <QDir>
@@ -184,7 +184,7 @@ private slots:
         QVERIFY2(ProjektSpeichern(s, &error), qPrintable(error));
         const QString project = dir.filePath(QStringLiteral("plot.qlm"));
         QVERIFY(readFile(project).contains(heightLine));
-        const std::optional<ProjectRead> r = ProjektLadenDatei(project);
+        const std::optional<ProjectRead> r = readProjectFile(project).project;
         QVERIFY(r);
         compareAll(*r, s);
     }
@@ -649,12 +649,12 @@ private slots:
         const QString picture = dir.filePath(QStringLiteral("picture.qlm"));
         QVERIFY(writeFile(picture, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)));
         QCOMPARE(status(picture), ProjectFileStatus::NotAProject);
-        QVERIFY(!ProjektLadenDatei(picture));
+        QVERIFY(!readProjectFile(picture).project);
 
         const QString good = dir.filePath(QStringLiteral("good.qlm"));
         QVERIFY(writeFile(good, crlfFile(sampleLines())));
         QCOMPARE(status(good), ProjectFileStatus::Read);
-        const std::optional<ProjectRead> r = ProjektLadenDatei(good);
+        const std::optional<ProjectRead> r = readProjectFile(good).project;
         QVERIFY(r);
         compareAll(*r, sample(dir.filePath(QStringLiteral("plot.bmp"))));
     }

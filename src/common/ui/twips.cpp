@@ -1,4 +1,4 @@
-#include "app/twips.h"
+#include "common/ui/twips.h"
 
 #include <QVariant>
 #include <QWidget>
@@ -46,10 +46,18 @@ TwipsRect rect(const QWidget *w) {
             static_cast<float>(g.width() * pp), static_cast<float>(g.height() * pp)};
 }
 
-float left(const QWidget *w) { return rect(w).left; }
-float top(const QWidget *w) { return rect(w).top; }
-float width(const QWidget *w) { return rect(w).width; }
-float height(const QWidget *w) { return rect(w).height; }
+float left(const QWidget *w) {
+    return rect(w).left;
+}
+float top(const QWidget *w) {
+    return rect(w).top;
+}
+float width(const QWidget *w) {
+    return rect(w).width;
+}
+float height(const QWidget *w) {
+    return rect(w).height;
+}
 
 bool setRect(QWidget *w, const TwipsRect &r) {
     if (!(r.width >= 0) || !(r.height >= 0) || !std::isfinite(r.left) || !std::isfinite(r.top) ||
@@ -75,9 +83,34 @@ bool setOne(QWidget *w, float TwipsRect::*field, float v) {
 }
 } // namespace
 
-bool setLeft(QWidget *w, float v) { return setOne(w, &TwipsRect::left, v); }
-bool setTop(QWidget *w, float v) { return setOne(w, &TwipsRect::top, v); }
-bool setWidth(QWidget *w, float v) { return setOne(w, &TwipsRect::width, v); }
-bool setHeight(QWidget *w, float v) { return setOne(w, &TwipsRect::height, v); }
+bool setLeft(QWidget *w, float v) {
+    return setOne(w, &TwipsRect::left, v);
+}
+bool setTop(QWidget *w, float v) {
+    return setOne(w, &TwipsRect::top, v);
+}
+bool setWidth(QWidget *w, float v) {
+    return setOne(w, &TwipsRect::width, v);
+}
+bool setHeight(QWidget *w, float v) {
+    return setOne(w, &TwipsRect::height, v);
+}
+
+} // namespace qm::twips
+
+namespace qm::twips {
+
+void setRectIfChanged(QWidget *w, const TwipsRect &r) {
+    const TwipsRect now = rect(w);
+    if (now.left == r.left && now.top == r.top && now.width == r.width && now.height == r.height)
+        return;
+    if (setRect(w, r))
+        return;
+    // A value the control refuses is skipped; the others still apply.
+    setLeft(w, r.left);
+    setTop(w, r.top);
+    setWidth(w, r.width);
+    setHeight(w, r.height);
+}
 
 } // namespace qm::twips

@@ -1,4 +1,4 @@
-#include "app/key_codes.h"
+#include "common/ui/key_codes.h"
 
 namespace qm::keys {
 

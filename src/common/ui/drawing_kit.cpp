@@ -1,4 +1,4 @@
-#include "app/drawing_kit.h"
+#include "common/ui/drawing_kit.h"
 
 #include <QFontMetricsF>
 #include <QLineF>

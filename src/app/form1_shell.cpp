@@ -1,9 +1,9 @@
 // File-type association at start-up and the association dialog's menu entry.
 #include "app/form1.h"
 
-#include "app/message_box.h"
 #include "common/module1.h"
 #include "common/program_info.h"
+#include "common/ui/message_box.h"
 #include "lang/language_lookup.h"
 #include "shell/desktop_integration.h"
 #include "shell/frm_file_association.h"

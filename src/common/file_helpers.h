@@ -19,7 +19,7 @@ inline constexpr qint64 kMaxTextFileBytes = 64 * 1024 * 1024;
 std::optional<QString> DateiLesen(const QString &path, qint64 maxBytes = kMaxTextFileBytes);
 
 // The whole file as its bytes, undecoded; empty optional as for DateiLesen.
-std::optional<QByteArray> DateiBytesLesen(const QString &path, qint64 maxBytes = kMaxTextFileBytes);
+std::optional<QByteArray> readFileBytes(const QString &path, qint64 maxBytes = kMaxTextFileBytes);
 
 // As DateiLesen, but a failure gives the empty text.
 QString DateiLesenSicher(const QString &path);
@@ -34,13 +34,13 @@ bool replaceFile(const QString &path, const QByteArray &bytes, QString *error = 
 // Replaces find by repl until find no longer occurs. repl must be shorter than find.
 QString TextErsetzen(QString text, const QString &find, const QString &repl);
 
-struct PfadTeile {
+struct PathParts {
     QString ordner; // up to and including the last separator
     QString name;
     QString endung; // from the extension's "." on; empty when none
 };
 
 // Splits a path at the platform's separators; the parts joined give the path back.
-PfadTeile PfadZerlegen(const QString &path);
+PathParts PfadZerlegen(const QString &path);
 
 } // namespace Module1

@@ -2,8 +2,8 @@
 #include "app/form1.h"
 
 #include "about/frm_about.h"
-#include "app/message_box.h"
 #include "common/module1.h"
+#include "common/ui/message_box.h"
 #include "lang/language_lookup.h"
 #include "lang/text_targets.h"
 #include "storage/settings_file.h"

@@ -1,4 +1,4 @@
-#include "storage/file_helpers.h"
+#include "common/file_helpers.h"
 
 #include "common/ansi_codec.h"
 
@@ -25,7 +25,7 @@ bool DateiExistiert(const QString &path) {
     return QFileInfo::exists(path);
 }
 
-std::optional<QByteArray> DateiBytesLesen(const QString &path, qint64 maxBytes) {
+std::optional<QByteArray> readFileBytes(const QString &path, qint64 maxBytes) {
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return std::nullopt;
     QFile file(path);
@@ -49,7 +49,7 @@ std::optional<QByteArray> DateiBytesLesen(const QString &path, qint64 maxBytes) 
 }
 
 std::optional<QString> DateiLesen(const QString &path, qint64 maxBytes) {
-    const std::optional<QByteArray> bytes = DateiBytesLesen(path, maxBytes);
+    const std::optional<QByteArray> bytes = readFileBytes(path, maxBytes);
     if (!bytes)
         return std::nullopt;
     return qm::ansi::decode(*bytes);
@@ -87,7 +87,7 @@ QString TextErsetzen(QString text, const QString &find, const QString &repl) {
     return text;
 }
 
-PfadTeile PfadZerlegen(const QString &path) {
+PathParts PfadZerlegen(const QString &path) {
     qsizetype s = 0; // 1-based position of the last separator, 0 when none
     for (qsizetype i = path.size(); i > 0; --i) {
         if (isSeparator(path[i - 1])) {

@@ -20,6 +20,8 @@ float height(const QWidget *w);
 
 // A negative size is refused, as the toolkit refuses it; false then and nothing changes.
 bool setRect(QWidget *w, const TwipsRect &r);
+// Only touches the widget when the rectangle really changes, so a pointer move stays cheap.
+void setRectIfChanged(QWidget *w, const TwipsRect &r);
 bool setLeft(QWidget *w, float v);
 bool setTop(QWidget *w, float v);
 bool setWidth(QWidget *w, float v);

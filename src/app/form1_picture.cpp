@@ -1,10 +1,10 @@
 // Picture input of the main window: picture or project, loading, the open dialog, the clipboard.
 #include "app/form1.h"
 
-#include "app/twips.h"
+#include "common/file_helpers.h"
+#include "common/ui/twips.h"
 #include "picture/picture_loader.h"
 #include "picture/picture_view.h"
-#include "storage/file_helpers.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,7 +17,7 @@
 namespace tw = qm::twips;
 
 void Form1::BildOderQLMLaden(const QString &Datei) {
-    const Module1::PfadTeile teile = Module1::PfadZerlegen(Datei);
+    const Module1::PathParts teile = Module1::PfadZerlegen(Datei);
     if (teile.endung.toUpper() == QLatin1String(".QLM")) {
         ProjektLaden(Datei);
         return;
@@ -65,8 +65,8 @@ void Form1::openPictureDialog() {
     dialog.setObjectName(QStringLiteral("CommonDialog1"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilters({QStringLiteral("Pictures (%1 *.qlm)").arg(pictures),
-                           QStringLiteral("all Files (*)")});
+    dialog.setNameFilters(
+        {QStringLiteral("Pictures (%1 *.qlm)").arg(pictures), QStringLiteral("all Files (*)")});
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString path = dialog.selectedFiles().value(0);

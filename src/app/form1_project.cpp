@@ -1,13 +1,14 @@
 // The project file of the main window: gathering the state and applying a read project.
 #include "app/form1.h"
+#include "common/ui/box_text.h"
 
 #include "app/marker_label.h"
-#include "app/message_box.h"
 #include "app/select_all_edit.h"
-#include "app/twips.h"
+#include "common/file_helpers.h"
 #include "common/program_info.h"
+#include "common/ui/message_box.h"
+#include "common/ui/twips.h"
 #include "settings/frm_settings.h"
-#include "storage/file_helpers.h"
 #include "storage/project_file.h"
 
 #include <QAction>
@@ -120,8 +121,8 @@ void Form1::ProjektSpeichern() {
     s.txtMausCursorBild = store->txtMausCursorBild->text();
     s.txtMausCursorAchsen = store->txtMausCursorAchsen->text();
     s.chkBildStretch = store->chkBildStretch->isChecked() ? 1 : 0;
-    s.txtErg = boxText(txtErg);
-    s.txtAvg = boxText(txtAvg);
+    s.txtErg = qm::boxText(txtErg);
+    s.txtAvg = qm::boxText(txtAvg);
 
     QString reason;
     if (qm::ProjektSpeichern(s, &reason))
@@ -129,13 +130,13 @@ void Form1::ProjektSpeichern() {
     // The old project stays as it was; the work in the window goes on.
     const QString path = QDir::toNativeSeparators(
         QDir::current().absoluteFilePath(qm::projectPathFor(s.picturePath)));
-    qm::showMessage(this,
-                    QStringLiteral("The project could not be saved as \"%1\": %2").arg(path, reason),
-                    QLatin1String(qm::kTitle), QMessageBox::Warning);
+    qm::showMessage(
+        this, QStringLiteral("The project could not be saved as \"%1\": %2").arg(path, reason),
+        QLatin1String(qm::kTitle), QMessageBox::Warning);
 }
 
 void Form1::ProjektLaden(const QString &path) {
-    const std::optional<qm::ProjectRead> read = qm::ProjektLadenDatei(path);
+    const std::optional<qm::ProjectRead> read = qm::readProjectFile(path).project;
     if (!read)
         return;
     const qm::ProjectRead &r = *read;
@@ -188,7 +189,7 @@ void Form1::ProjektLaden(const QString &path) {
 
     // The list first: should its change recompute the statistics, the stored ones still win.
     if (r.txtErg)
-        setBoxText(txtErg, *r.txtErg);
+        qm::setBoxText(txtErg, *r.txtErg);
     if (r.txtAvg)
-        setBoxText(txtAvg, *r.txtAvg);
+        qm::setBoxText(txtAvg, *r.txtAvg);
 }

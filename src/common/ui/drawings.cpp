@@ -1,6 +1,6 @@
-#include "app/drawings.h"
+#include "common/ui/drawings.h"
 
-#include "app/drawing_kit.h"
+#include "common/ui/drawing_kit.h"
 
 #include <QLinearGradient>
 #include <QRadialGradient>
@@ -349,9 +349,13 @@ QPixmap equalScale(QSize size, qreal dpr, bool verticalSwingsDown) {
 
 } // namespace
 
-QPixmap equalScaleXFromY(qreal dpr) { return equalScale(kXFromYSize, dpr, true); }
+QPixmap equalScaleXFromY(qreal dpr) {
+    return equalScale(kXFromYSize, dpr, true);
+}
 
-QPixmap equalScaleYFromX(qreal dpr) { return equalScale(kYFromXSize, dpr, false); }
+QPixmap equalScaleYFromX(qreal dpr) {
+    return equalScale(kYFromXSize, dpr, false);
+}
 
 QPixmap aboutLogo(qreal dpr) {
     Canvas c(QSize(kAboutLogoSize, kAboutLogoSize), dpr);

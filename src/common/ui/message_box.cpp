@@ -1,4 +1,4 @@
-#include "app/message_box.h"
+#include "common/ui/message_box.h"
 
 namespace qm {
 namespace {
@@ -18,6 +18,8 @@ void showMessage(QWidget *parent, const QString &text, const QString &title,
     box.exec();
 }
 
-void setMessageRecorder(MessageRecorder r) { recorder() = std::move(r); }
+void setMessageRecorder(MessageRecorder r) {
+    recorder() = std::move(r);
+}
 
 } // namespace qm

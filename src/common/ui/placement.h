@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/twips.h"
+#include "common/ui/twips.h"
 
 #include <QLabel>
 #include <QString>
@@ -22,6 +22,9 @@ inline QLabel *designLabel(QWidget *parent, const QString &name, const QString &
     lbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return lbl;
 }
+
+// The user-interface font every window is laid out for in twips; a larger one would not fit.
+void useDesignFont(QWidget *window);
 
 // Fixes a window's outer size (frame included) in twips; the frame is known only once it is shown,
 // so a window calls this again when it appears.

@@ -1,4 +1,4 @@
-#include "app/lazy_pixmap.h"
+#include "common/ui/lazy_pixmap.h"
 
 #include <QEvent>
 #include <QLabel>

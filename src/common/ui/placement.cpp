@@ -1,4 +1,4 @@
-#include "app/placement.h"
+#include "common/ui/placement.h"
 
 #include <QWidget>
 #include <cmath>
@@ -12,6 +12,12 @@ void fixOuterSize(QWidget *w, float widthTwips, float heightTwips) {
     const QSize decoration =
         w->isVisible() ? w->frameGeometry().size() - w->geometry().size() : QSize(0, 0);
     w->setFixedSize((outer - decoration).expandedTo(QSize(1, 1)));
+}
+
+void useDesignFont(QWidget *window) {
+    QFont small = window->font();
+    small.setPointSizeF(8);
+    window->setFont(small);
 }
 
 } // namespace qm

@@ -1,5 +1,5 @@
-#include "app/drawing_kit.h"
-#include "app/drawings.h"
+#include "common/ui/drawing_kit.h"
+#include "common/ui/drawings.h"
 
 #include <QTransform>
 
