@@ -54,8 +54,8 @@ void Form1::imgBild_MouseMove(float X, float Y) {
     in.pictureTop = picture.top;
     in.x = X;
     in.y = Y;
-    if (const auto caption = qm::readoutCaption(in))
-        lblCoords->setText(*caption);
+    // A pair that cannot be written shows no pair, so no stale one can be appended.
+    lblCoords->setText(qm::readoutCaption(in).value_or(QString()));
 }
 
 void Form1::chkLog_Click(QCheckBox *box, QLineEdit *format) {

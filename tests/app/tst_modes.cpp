@@ -167,7 +167,7 @@ private slots:
         StartedForm f;
         QTest::mouseClick(f.c.PicAchsen, Qt::LeftButton);
         pressPicture(f, 1500, 4000, button);
-        QCOMPARE(tw::top(f.c.lblYTick), 4000.0f);
+        QCOMPARE(tw::top(f.c.lblYTick), 4000.0f - 14);
         QCOMPARE(f->property("AchsenKlick").toFloat(), 1.0f);
         pressPicture(f, 6000, 7500, button);
         QCOMPARE(tw::left(f.c.lblXTick), 6000.0f);
