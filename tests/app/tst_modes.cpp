@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(tw::top(f.c.lblYTick), 4000.0f - 14);
         QCOMPARE(f->property("AchsenKlick").toFloat(), 1.0f);
         pressPicture(f, 6000, 7500, button);
-        QCOMPARE(tw::left(f.c.lblXTick), 6000.0f);
+        QCOMPARE(tw::left(f.c.lblXTick), 6000.0f - 14);
         QCOMPARE(qint16(f->property("AchsenDurchKlick").toInt()), qint16(0));
         QVERIFY(f.c.txtErg->toPlainText().isEmpty());
     }
