@@ -216,7 +216,7 @@ inline QString projectRoundTrip(const ProjectRead &r, const QString &projectPath
     take(s.txtErg, r.txtErg);
     take(s.txtAvg, r.txtAvg);
 
-    const std::optional<ProjectRead> again = readProject(writeProject(s), projectPath);
+    const std::optional<ProjectRead> again = readProject(writeProject(s), projectPath).project;
     if (!again)
         return QStringLiteral("the written project reads as nothing");
 
@@ -279,8 +279,10 @@ inline QString projectReader(const QByteArray &data, const QString &workDir) {
     const detail::LocaleScope scope;
     for (const QLocale::Language language : detail::kLanguages) {
         QLocale::setDefault(QLocale(language));
-        const std::optional<ProjectRead> read = readProject(data, projectPath);
-        if (read.has_value() == data.isEmpty())
+        const ProjectFileRead file = readProject(data, projectPath);
+        const std::optional<ProjectRead> &read = file.project;
+        if ((file.status == ProjectFileStatus::Empty) != data.isEmpty() ||
+            read.has_value() != (file.status == ProjectFileStatus::Read))
             return detail::inLocale(QStringLiteral("bytes present and a reading disagree"));
         if (!read)
             continue;

@@ -278,8 +278,7 @@ void Form1::createMenus() {
 void Form1::connectHandlers() {
     connect(imgBild, &PictureView::mouseMoved, this, &Form1::imgBild_MouseMove);
     connect(imgBild, &PictureView::filesDropped, this, [this](const QStringList &paths) {
-        // Only the first of the dropped files counts.
-        lblpfad->setText(paths.first());
+        // Only the first of the dropped files counts; the path shows once it has been read.
         BildOderQLMLaden(paths.first());
     });
     connect(chkLogX, &QCheckBox::stateChanged, this, [this] { chkLog_Click(chkLogX, txtFormatX); });
@@ -416,6 +415,8 @@ void Form1::Form_Load(const QString &commandLine) {
     DateienVerknüpfen();
     lblCoords->setFrameStyle(QFrame::NoFrame);
     show();
+    // Else the first value box takes the keyboard and the first key replaces its text.
+    txtCoords->setFocus();
     imgBild->setCursor(Qt::CrossCursor);
 
     const int t = settingsStore()->axisThickness();

@@ -78,13 +78,18 @@ public:
 
     // Picture input.
     void BildOderQLMLaden(const QString &Datei);
-    void BildInImgBildEinfügen(const QString &path);
+    // False when a picture named by path cannot be read: then nothing changed and a message
+    // named the file.
+    bool BildInImgBildEinfügen(const QString &path);
     void BildAusClipboardEinfügen();
     void openPictureDialog();
 
     // The project beside the picture.
     void ProjektSpeichern();
-    void ProjektLaden(const QString &path);
+    // openedPicture: the picture the user opened, whose companion project path is; it is loaded
+    // when the project names no picture or one that does not exist. False when the project
+    // could not be read: then nothing changed.
+    bool ProjektLaden(const QString &path, const QString &openedPicture = QString());
 
     // The settings store; created hidden at the first reading.
     frmSettings *settingsStore();
@@ -269,6 +274,8 @@ private:
     qint32 GreifY = 0;
     QWidget *VerschiebeObjekt = nullptr; // lblXAchse, lblYAchse or imgBild
     float BlinkZaehler = 0;
+    // txtAvg got the focus by a click whose release is still to come.
+    bool m_avgClickFocus = false;
 
     QPointer<frmHilfe> m_hilfe;
     LoupeLink *m_loupe = nullptr;

@@ -45,6 +45,8 @@ void Form1::connectModes() {
 }
 
 void Form1::AchsenKlickAnschalten() {
+    // A panel hidden with the focus on its button would pass the focus on to a value box.
+    txtCoords->setFocus();
     PicAchsen->setBorderStyle(AchsenDurchKlick != 0 ? 1 : 0);
     HelpModus = 0;
     // The layout shows or hides both panels; the help icon keeps its border.
@@ -52,6 +54,7 @@ void Form1::AchsenKlickAnschalten() {
 }
 
 void Form1::HelpAnschalten() {
+    txtCoords->setFocus();
     picHelp->setBorderStyle(HelpModus != 0 ? 1 : 0);
     AchsenDurchKlick = 0;
     Form_Resize();

@@ -3,12 +3,15 @@
 
 #include "app/loupe_link.h"
 #include "common/file_helpers.h"
+#include "common/program_info.h"
+#include "common/ui/message_box.h"
 #include "common/ui/twips.h"
 #include "picture/picture_loader.h"
 #include "picture/picture_view.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
@@ -25,30 +28,35 @@ void Form1::BildOderQLMLaden(const QString &Datei) {
     }
     if (!Datei.isEmpty()) {
         const QString companion = teile.ordner + teile.name + QStringLiteral(".qlm");
-        if (Module1::DateiExistiert(companion)) {
-            ProjektLaden(companion);
+        // An empty or unreadable companion does not stand in the way of its picture.
+        if (Module1::DateiExistiert(companion) && ProjektLaden(companion, Datei))
             return;
-        }
     }
-    lblpfad->setText(Datei);
-    BildInImgBildEinfügen(Datei);
+    // A picture that cannot be read changes nothing, so the work is not filed under its name.
+    if (BildInImgBildEinfügen(Datei))
+        lblpfad->setText(Datei);
 }
 
-void Form1::BildInImgBildEinfügen(const QString &path) {
+bool Form1::BildInImgBildEinfügen(const QString &path) {
     QCoreApplication::processEvents();
 
     // One decode serves the shown picture and its pixel size.
     const QScreen *scr = screen();
     const QSize area = scr ? scr->availableSize() * scr->devicePixelRatio() : QSize(1920, 1080);
     std::optional<qm::LoadedPicture> loaded;
-    if (path.isEmpty())
+    if (path.isEmpty()) {
         imgBild->setPicture(QImage());
-    else if ((loaded = qm::loadPictureFile(path, area)))
+    } else if ((loaded = qm::loadPictureFile(path, area))) {
         imgBild->setPicture(loaded->image, loaded->pixelSize);
-    if (loaded || path.isEmpty())
-        m_loupe->setPicture(loaded ? loaded->full : nullptr, imgBild->picture());
+    } else {
+        qm::showMessage(this,
+                        QStringLiteral("\"%1\" could not be read as a picture.")
+                            .arg(QDir::toNativeSeparators(path)),
+                        QLatin1String(qm::kTitle), QMessageBox::Warning);
+        return false;
+    }
+    m_loupe->setPicture(loaded ? loaded->full : nullptr, imgBild->picture());
 
-    // A failed load keeps the previous picture, whose proportions then count.
     const QSize shown = imgBild->pixelSize();
     if (imgBild->hasPicture() && shown.width() > 0) {
         const double ratio = double(shown.height()) / shown.width();
@@ -60,6 +68,7 @@ void Form1::BildInImgBildEinfügen(const QString &path) {
         BildPixelHoehe = loaded->pixelSize.height();
     }
     Form_Resize();
+    return true;
 }
 
 void Form1::openPictureDialog() {

@@ -41,6 +41,23 @@ private:
     std::function<void(Qt::FocusReason)> m_handler;
 };
 
+// Runs a handler when a mouse button is released over the watched widget.
+class ReleaseWatcher : public QObject {
+public:
+    ReleaseWatcher(QObject *parent, std::function<void()> handler)
+        : QObject(parent), m_handler(std::move(handler)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::MouseButtonRelease)
+            m_handler();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_handler;
+};
+
 } // namespace
 
 QString Form1::statistics() const {
@@ -59,9 +76,16 @@ void Form1::connectPointList() {
     txtAvg->installEventFilter(new FocusInWatcher(txtAvg, [this](Qt::FocusReason reason) {
         showStatistics();
         txtAvg->selectAll();
-        // The press that gave the focus places the caret afterwards; select again after it.
-        if (reason == Qt::MouseFocusReason)
+        // The press that gave the focus places the caret afterwards, and a move before its
+        // release drags a selection: select again after the press and after the release.
+        m_avgClickFocus = reason == Qt::MouseFocusReason;
+        if (m_avgClickFocus)
             QTimer::singleShot(0, txtAvg, [box = txtAvg] { box->selectAll(); });
+    }));
+    txtAvg->viewport()->installEventFilter(new ReleaseWatcher(txtAvg, [this] {
+        if (!std::exchange(m_avgClickFocus, false))
+            return;
+        QTimer::singleShot(0, txtAvg, [box = txtAvg] { box->selectAll(); });
     }));
     connect(picSEM, &IconButton::clicked, this, [this] {
         SEMmodus = static_cast<qint16>(~SEMmodus);
@@ -75,6 +99,11 @@ void Form1::connectPointList() {
 
 void Form1::cmdAdd_Click() {
     QString line = lblCoords->text();
+    // No readout yet, or one that could not be written: there is no point to append.
+    if (line.isEmpty()) {
+        txtCoords->setFocus();
+        return;
+    }
     line.replace(QStringLiteral("\r\n"), QStringLiteral("\t"));
     // Appended in place: rebuilding the whole text would grow slow with a long list.
     QTextCursor end(txtErg->document());

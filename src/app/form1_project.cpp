@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -135,18 +136,32 @@ void Form1::ProjektSpeichern() {
         QLatin1String(qm::kTitle), QMessageBox::Warning);
 }
 
-void Form1::ProjektLaden(const QString &path) {
-    const std::optional<qm::ProjectRead> read = qm::readProjectFile(path);
-    if (!read)
-        return;
-    const qm::ProjectRead &r = *read;
+bool Form1::ProjektLaden(const QString &path, const QString &openedPicture) {
+    const qm::ProjectFileRead file = qm::readProjectFile(path);
+    if (!file.project) {
+        // An empty companion holds no work: its picture opens without a word.
+        if (!openedPicture.isEmpty() && file.status == qm::ProjectFileStatus::Empty)
+            return false;
+        const QString name = QDir::toNativeSeparators(path);
+        QString text = file.status == qm::ProjectFileStatus::NotAProject
+                           ? QStringLiteral("\"%1\" is not a Quillmeter project.").arg(name)
+                           : QStringLiteral("\"%1\" could not be read as a project.").arg(name);
+        if (!openedPicture.isEmpty())
+            text += QStringLiteral(" The picture is opened without it.");
+        qm::showMessage(this, text, QLatin1String(qm::kTitle), QMessageBox::Warning);
+        return false;
+    }
+    const qm::ProjectRead &r = *file.project;
 
     if (r.picturePath) {
+        QString picture = *r.picturePath;
+        // The picture the user opened stands in for one the project does not name or find.
+        if (!openedPicture.isEmpty() && (picture.isEmpty() || !QFileInfo(picture).isFile()))
+            picture = openedPicture;
         // A project without a picture name keeps its folder as the path, so the next save
         // writes the same file again; the picture is cleared.
-        lblpfad->setText(r.picturePath->isEmpty() ? Module1::PfadZerlegen(path).ordner
-                                                  : *r.picturePath);
-        BildInImgBildEinfügen(*r.picturePath);
+        lblpfad->setText(picture.isEmpty() ? Module1::PfadZerlegen(path).ordner : picture);
+        BildInImgBildEinfügen(picture);
     }
 
     if (r.windowState && *r.windowState >= 0 && *r.windowState <= 2)
@@ -192,4 +207,5 @@ void Form1::ProjektLaden(const QString &path) {
         qm::setBoxText(txtErg, *r.txtErg);
     if (r.txtAvg)
         qm::setBoxText(txtAvg, *r.txtAvg);
+    return true;
 }

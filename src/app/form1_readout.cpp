@@ -41,8 +41,8 @@ void Form1::imgBild_MouseMove(float X, float Y) {
     KommaDurchPunktErsetzenTXTboxes();
     // The re-attachment of the bars touches nothing the values depend on.
     AchsenLängenAnpassen();
-    if (const auto caption = readoutAt(X, Y))
-        lblCoords->setText(*caption);
+    // A pair that cannot be written shows no pair, so no stale one can be appended.
+    lblCoords->setText(readoutAt(X, Y).value_or(QString()));
 }
 
 std::optional<QString> Form1::readoutAt(float X, float Y) const {

@@ -69,17 +69,18 @@ void resetToStartPositions(Markers &m, const MarkerStartPositions &start) {
     }
 }
 
+// The readout measures from the bars' centre lines and the ticks' centres, so each click puts
+// those, not a marker's edge, on the clicked point.
 void firstAxisClick(Markers &m, float x, float y) {
-    const int halfYAchse = half(m.yAchse.width);
-    m.yTick.top = y;
-    m.yAchse.left = x + static_cast<float>(halfYAchse);
-    m.yTick.left = x - static_cast<float>(half(m.yTick.width)) + static_cast<float>(halfYAchse);
+    m.yAchse.left = x - static_cast<float>(half(m.yAchse.width));
+    m.yTick.top = y - static_cast<float>(half(m.yTick.height));
+    m.yTick.left = x - static_cast<float>(half(m.yTick.width));
     m.xAchse.left = x;
 }
 
 void secondAxisClick(Markers &m, float x, float y) {
-    m.xTick.left = x;
-    m.xAchse.top = y;
+    m.xTick.left = x - static_cast<float>(half(m.xTick.width));
+    m.xAchse.top = y - static_cast<float>(half(m.xAchse.height));
     m.xTick.top = y - static_cast<float>(half(m.xTick.height));
 }
 

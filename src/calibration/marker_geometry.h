@@ -28,8 +28,8 @@ using MarkerStartPositions = qint16[2][4];
 void resetToStartPositions(Markers &m, const MarkerStartPositions &start);
 
 // Two-click axes, positions in twips of the main frame: the first click gives the top end of
-// the Y axis, the second the right end of the X axis. The bars are re-attached by the next
-// readout.
+// the Y axis (its centre line and the Y tick's centre), the second the right end of the X axis
+// (its centre line and the X tick's centre). The bars are re-attached by the next readout.
 void firstAxisClick(Markers &m, float x, float y);
 void secondAxisClick(Markers &m, float x, float y);
 

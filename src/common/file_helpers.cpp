@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace Module1 {
 namespace {
@@ -24,20 +25,31 @@ bool DateiExistiert(const QString &path) {
     return QFileInfo::exists(path);
 }
 
-std::optional<QByteArray> readFileBytes(const QString &path) {
+std::optional<QByteArray> readFileBytes(const QString &path, qint64 maxBytes) {
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return std::nullopt;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || file.size() > maxBytes)
         return std::nullopt;
-    if (file.size() > kMaxTextFileBytes)
-        return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
+    // Read in pieces up to one byte past the limit: the file may grow while it is read.
+    QByteArray bytes;
+    bytes.reserve(file.size());
+    char chunk[64 * 1024];
+    for (;;) {
+        const qint64 got = file.read(chunk, sizeof chunk);
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            break;
+        bytes.append(chunk, got);
+        if (bytes.size() > maxBytes)
+            return std::nullopt;
+    }
     return bytes;
 }
 
-std::optional<QString> DateiLesen(const QString &path) {
-    const std::optional<QByteArray> bytes = readFileBytes(path);
+std::optional<QString> DateiLesen(const QString &path, qint64 maxBytes) {
+    const std::optional<QByteArray> bytes = readFileBytes(path, maxBytes);
     if (!bytes)
         return std::nullopt;
     return qm::ansi::decode(*bytes);
@@ -50,11 +62,21 @@ QString DateiLesenSicher(const QString &path) {
 }
 
 bool DateiSchreiben(const QString &text, const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const QByteArray bytes = qm::ansi::encode(text);
-    return file.write(bytes) == bytes.size() && file.flush();
+    return replaceFile(path, qm::ansi::encode(text));
+}
+
+bool replaceFile(const QString &path, const QByteArray &bytes, QString *error) {
+    QSaveFile file(path);
+    // The write lands in a buffer; a full disk or the file-size limit shows only when the
+    // buffer is flushed, and commit() alone could then install a truncated file.
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
+                         file.flush() && file.error() == QFileDevice::NoError;
+    if (written && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    file.cancelWriting();
+    return false;
 }
 
 QString TextErsetzen(QString text, const QString &find, const QString &repl) {

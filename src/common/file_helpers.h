@@ -11,17 +11,25 @@ namespace Module1 {
 // True when a file or a folder exists at path; an empty path does not exist.
 bool DateiExistiert(const QString &path);
 
-// The whole file as text; empty optional when it cannot be opened or read.
-std::optional<QString> DateiLesen(const QString &path);
+// Files larger than this are refused as unreadable rather than read into memory.
+inline constexpr qint64 kMaxTextFileBytes = 64 * 1024 * 1024;
+
+// The whole file as text; empty optional when it is no regular file (a FIFO would block, a
+// device would never end), cannot be read, or holds more than maxBytes.
+std::optional<QString> DateiLesen(const QString &path, qint64 maxBytes = kMaxTextFileBytes);
 
 // The whole file as its bytes, undecoded; empty optional as for DateiLesen.
-std::optional<QByteArray> readFileBytes(const QString &path);
+std::optional<QByteArray> readFileBytes(const QString &path, qint64 maxBytes = kMaxTextFileBytes);
 
 // As DateiLesen, but a failure gives the empty text.
 QString DateiLesenSicher(const QString &path);
 
-// Writes text as the whole file, nothing added; false when that failed.
+// Writes text as the whole file, nothing added, through replaceFile; false when that failed.
 bool DateiSchreiben(const QString &text, const QString &path);
+
+// Replaces the file at path by bytes: either the new file is complete, or the old one stays
+// byte for byte and the result is false with the reason in *error.
+bool replaceFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
 // Replaces find by repl until find no longer occurs. repl must be shorter than find.
 QString TextErsetzen(QString text, const QString &find, const QString &repl);
@@ -34,8 +42,5 @@ struct PathParts {
 
 // Splits a path at the platform's separators; the parts joined give the path back.
 PathParts PfadZerlegen(const QString &path);
-
-// Files larger than this are refused as unreadable rather than read into memory.
-inline constexpr qint64 kMaxTextFileBytes = 64 * 1024 * 1024;
 
 } // namespace Module1

@@ -5,6 +5,8 @@
 
 #include "common/ansi_codec.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QList>
 #include <QMutex>
 
@@ -53,28 +55,78 @@ QString languageFilePath() {
     return programFolder() + QStringLiteral("/Sprachen.txt");
 }
 
+namespace {
+
+// Changes closer together than the file system's timestamp granularity can leave size and
+// times as they were; a file changed this recently before it was read is compared byte for
+// byte at the next lookup instead of being trusted by its times.
+constexpr qint64 kTimestampSlackMs = 2000;
+
+struct LanguageCache {
+    QString path;
+    qint64 size = -1;
+    QDateTime modified, changed; // as they were before the bytes were read
+    QDateTime statedAt;
+    QByteArray bytes;
+    QString text;
+    int decodes = 0;
+};
+
+LanguageCache &languageCache() {
+    static LanguageCache cache;
+    return cache;
+}
+
+QMutex &languageCacheLock() {
+    static QMutex lock;
+    return lock;
+}
+
+} // namespace
+
 std::optional<QString> readLanguageFile() {
     const QString path = languageFilePath();
-    if (!Module1::DateiExistiert(path))
+    // A window applies fifty keys and each looks the file up afresh: a file whose size and
+    // times are unchanged since it was read is not read again, and the same bytes are
+    // decoded and normalised only once.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QFileInfo info(path);
+    if (!info.exists())
         return std::nullopt;
-    const std::optional<QByteArray> bytes = Module1::readFileBytes(path);
+    const QMutexLocker locked(&languageCacheLock());
+    LanguageCache &cache = languageCache();
+    const qint64 size = info.size();
+    const QDateTime modified = info.lastModified();
+    const QDateTime changed = info.metadataChangeTime();
+    const bool known = !cache.bytes.isNull() && cache.path == path;
+    if (known && info.isFile() && size == cache.size && modified == cache.modified &&
+        changed == cache.changed && modified.msecsTo(cache.statedAt) > kTimestampSlackMs &&
+        changed.msecsTo(cache.statedAt) > kTimestampSlackMs)
+        return cache.text;
+
+    const std::optional<QByteArray> bytes = Module1::readFileBytes(path, kMaxLanguageFileBytes);
     if (!bytes)
         return std::nullopt;
-    // The file is read at every lookup; only decoding and normalising the same bytes again
-    // is spared, which is most of the cost when a window applies fifty keys.
-    static QMutex lock;
-    static QByteArray lastBytes;
-    static QString lastText;
-    const QMutexLocker locked(&lock);
-    if (lastBytes.isNull() || *bytes != lastBytes) {
-        lastText = normaliseLanguageText(qm::ansi::decode(*bytes));
-        lastBytes = *bytes;
+    if (!known || *bytes != cache.bytes) {
+        cache.text = normaliseLanguageText(qm::ansi::decode(*bytes));
+        ++cache.decodes;
     }
-    return lastText;
+    cache.path = path;
+    cache.bytes = bytes->isNull() ? QByteArray("") : *bytes;
+    cache.size = size;
+    cache.modified = modified;
+    cache.changed = changed;
+    cache.statedAt = now;
+    return cache.text;
+}
+
+int languageFileDecodes() {
+    const QMutexLocker locked(&languageCacheLock());
+    return languageCache().decodes;
 }
 
 QString MeldungLaden(const QString &SuchStr, qint16 SprachIndex) {
-    // No cache: a changed file counts from the next lookup on.
+    // A changed file counts from the next lookup on.
     const std::optional<QString> text = readLanguageFile();
     if (!text || text->isEmpty())
         return {};

@@ -17,8 +17,8 @@ QString normaliseLanguageText(QString text);
 // line or the column is missing, and for a negative Index.
 QString SprachenDatenHolen(const QString &SuchStr, const QString &SprachenDatei, qint16 Index);
 
-// The text of key SuchStr in language SprachIndex (0 English, 1 German), read afresh from
-// programFolder()/Sprachen.txt. Every failure gives the empty string.
+// The text of key SuchStr in language SprachIndex (0 English, 1 German) in
+// programFolder()/Sprachen.txt as it is now. Every failure gives the empty string.
 QString MeldungLaden(const QString &SuchStr, qint16 SprachIndex);
 
 // Column 0 of key SuchStr in a text of the file format; "0" when the text is empty after
@@ -28,8 +28,17 @@ QString GetInfoFromString(const QString &SuchStr, const QString &DurchsuchterStr
 // programFolder() + "/Sprachen.txt".
 QString languageFilePath();
 
-// The language file's text, normalised; empty optional when it is missing or unreadable.
+// A larger language file is refused as unreadable.
+inline constexpr qint64 kMaxLanguageFileBytes = 16 * 1024 * 1024;
+
+// The language file's text, normalised; empty optional when it is missing, unreadable, no
+// regular file or larger than kMaxLanguageFileBytes. The file is read again only when its
+// size or times changed (or it changed just before it was read), and decoded only when its
+// bytes changed.
 std::optional<QString> readLanguageFile();
+
+// How many times the language file was decoded in this run; for tests and measurements.
+int languageFileDecodes();
 
 enum class LanguageFileStatus {
     Missing,    // no file (the window shows "Language file not found")

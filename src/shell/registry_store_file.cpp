@@ -1,14 +1,13 @@
 #include "shell/registry_store_file.h"
 
+#include "common/file_helpers.h"
 #include "common/program_info.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStringList>
 #include <vector>
 
@@ -139,14 +138,11 @@ Key readKey(const QJsonObject &obj, const QString &name) {
 }
 
 Tree load(const QString &filePath) {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxStoreBytes)
-        return {};
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() > kMaxStoreBytes)
+    const std::optional<QByteArray> bytes = Module1::readFileBytes(filePath, kMaxStoreBytes);
+    if (!bytes)
         return {};
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(*bytes, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return {};
     const QJsonObject top = doc.object();
@@ -197,11 +193,7 @@ bool save(const QString &filePath, const Tree &tree) {
     const QString folder = QFileInfo(filePath).absolutePath();
     if (!QDir().mkpath(folder))
         return false;
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(QJsonDocument(top).toJson(QJsonDocument::Indented));
-    return file.commit();
+    return Module1::replaceFile(filePath, QJsonDocument(top).toJson(QJsonDocument::Indented));
 }
 
 } // namespace

@@ -4,8 +4,7 @@
 #include "common/file_helpers.h"
 #include "common/numbers.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include <QStringDecoder>
 #include <QStringView>
 #include <cmath>
 #include <limits>
@@ -192,7 +191,8 @@ QString collectList(LineReader &lines, QStringView startLine, QLatin1String endL
 // No file system holds a longer file name; a longer value names no picture.
 constexpr qsizetype kMaxFileNameBytes = 255;
 
-// "." and ".." would name a folder, not a picture beside the project.
+// "." and ".." would name a folder, not a picture beside the project; a name with control
+// characters comes from a damaged or foreign file, and saving would carry it on.
 QString pictureFileName(const QString &value) {
     const Module1::PathParts parts = Module1::PfadZerlegen(value);
     const QString name = parts.name + parts.endung;
@@ -200,7 +200,45 @@ QString pictureFileName(const QString &value) {
         return {};
     if (name.size() > kMaxFileNameBytes || name.toUtf8().size() > kMaxFileNameBytes)
         return {};
+    for (const QChar c : name)
+        if (c.category() == QChar::Other_Control)
+            return {};
     return name;
+}
+
+// The text of a project's bytes: a byte-order mark chooses UTF-8 or UTF-16, else Windows-1252.
+QString decodeProject(const QByteArray &bytes) {
+    const QByteArrayView view(bytes);
+    if (view.startsWith(kUtf8Bom))
+        return QString::fromUtf8(view.sliced(3));
+    const auto utf16 = [&](QStringConverter::Encoding encoding) {
+        QStringDecoder decoder(encoding);
+        return QString(decoder(view.sliced(2)));
+    };
+    if (view.startsWith("\xFF\xFE"))
+        return utf16(QStringConverter::Utf16LE);
+    if (view.startsWith("\xFE\xFF"))
+        return utf16(QStringConverter::Utf16BE);
+    return ansi::decode(bytes);
+}
+
+// The lines a project has before its point list.
+constexpr int kHeadLines = 36;
+
+// A project starts with its picture line and holds no NUL character before its point list; a
+// picture, a binary file or a text of another program does not.
+bool looksLikeProject(QStringView text) {
+    if (!text.startsWith(kBild))
+        return false;
+    LineReader lines(text);
+    for (int i = 0; i < kHeadLines; ++i) {
+        const std::optional<QStringView> line = lines.next();
+        if (!line)
+            break;
+        if (line->contains(QChar(0)))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -234,24 +272,18 @@ QByteArray writeProject(const ProjectState &s) {
 }
 
 bool ProjektSpeichern(const ProjectState &s, QString *error) {
-    QSaveFile file(projectPathFor(s.picturePath));
-    const QByteArray bytes = writeProject(s);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return Module1::replaceFile(projectPathFor(s.picturePath), writeProject(s), error);
 }
 
-std::optional<ProjectRead> readProject(const QByteArray &bytes, const QString &projectPath) {
+ProjectFileRead readProject(const QByteArray &bytes, const QString &projectPath) {
     if (bytes.isEmpty())
-        return std::nullopt;
-    const QString text = bytes.startsWith(kUtf8Bom)
-                             ? QString::fromUtf8(QByteArrayView(bytes).sliced(3))
-                             : ansi::decode(bytes);
+        return {ProjectFileStatus::Empty, std::nullopt};
+    const QString text = decodeProject(bytes);
+    if (!looksLikeProject(text))
+        return {ProjectFileStatus::NotAProject, std::nullopt};
 
-    ProjectRead r;
+    ProjectFileRead result{ProjectFileStatus::Read, ProjectRead()};
+    ProjectRead &r = *result.project;
     LineReader lines(text);
     if (const std::optional<QStringView> first = lines.next()) {
         const QString name = pictureFileName(removeAll(*first, QString(kBild)));
@@ -263,34 +295,21 @@ std::optional<ProjectRead> readProject(const QByteArray &bytes, const QString &p
 
     const std::optional<QStringView> line36 = lines.next();
     if (!line36)
-        return r;
+        return result;
     r.txtErg = collectList(lines, *line36, kErgEnde);
     if (!lines.next()) // the "//txtAvg Anfang:" line, not examined
-        return r;
+        return result;
     r.txtAvg = collectList(lines, {}, kAvgEnde);
-    return r;
+    return result;
 }
 
-std::optional<ProjectRead> readProjectFile(const QString &path) {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) ||
-        file.size() > Module1::kMaxTextFileBytes)
-        return std::nullopt;
-    // Read in pieces up to one byte past the limit: a device may report its size as 0.
-    QByteArray bytes;
-    bytes.reserve(file.size());
-    char chunk[64 * 1024];
-    for (;;) {
-        const qint64 got = file.read(chunk, sizeof chunk);
-        if (got < 0)
-            return std::nullopt;
-        if (got == 0)
-            break;
-        bytes.append(chunk, got);
-        if (bytes.size() > Module1::kMaxTextFileBytes)
-            return std::nullopt;
-    }
-    return readProject(bytes, path);
+ProjectFileRead readProjectFile(const QString &path) {
+    if (!Module1::DateiExistiert(path))
+        return {ProjectFileStatus::Missing, std::nullopt};
+    const std::optional<QByteArray> bytes = Module1::readFileBytes(path);
+    if (!bytes)
+        return {ProjectFileStatus::Unreadable, std::nullopt};
+    return readProject(*bytes, path);
 }
 
 } // namespace qm

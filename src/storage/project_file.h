@@ -45,8 +45,8 @@ struct ProjectMarkerRead {
 // range: that is the control's business.
 struct ProjectRead {
     // The project's folder joined with the file-name part of the "Bild:" value, so the picture
-    // always lies beside its project. Empty when that part is empty ("Bild:" alone), "." or
-    // "..": the picture is then cleared.
+    // always lies beside its project. Empty when the value names no picture: its file-name part
+    // is empty ("Bild:" alone), "." or "..", too long, or holds control characters.
     std::optional<QString> picturePath;
     std::optional<int> windowState;
     std::optional<float> formWidth, formHeight, formLeft, formTop;
@@ -74,13 +74,26 @@ QByteArray writeProject(const ProjectState &s);
 // on failure it stays as it was, and *error receives the reason.
 bool ProjektSpeichern(const ProjectState &s, QString *error = nullptr);
 
-// Reads a project's bytes line by line, by position. projectPath gives the folder of the
-// picture. Empty when there are no bytes: then nothing changes.
-// A line ends at CR LF, at a lone CR or at a lone LF; reading stops at the end of the data.
-std::optional<ProjectRead> readProject(const QByteArray &bytes, const QString &projectPath);
+// How reading a project file went; only Read gives values.
+enum class ProjectFileStatus {
+    Read,
+    Missing,     // no file at the path, or an empty path
+    Unreadable,  // no regular file, unreadable, or larger than Module1::kMaxTextFileBytes
+    Empty,       // zero bytes
+    NotAProject, // first line not starting with "Bild:", or NUL characters in the first 36 lines
+};
 
-// Reads the project file at path. Empty when the file is missing, unreadable, empty or larger
-// than Module1::kMaxTextFileBytes.
-std::optional<ProjectRead> readProjectFile(const QString &path);
+struct ProjectFileRead {
+    ProjectFileStatus status = ProjectFileStatus::Missing;
+    std::optional<ProjectRead> project; // present exactly when status is Read
+};
+
+// Reads a project's bytes line by line, by position. projectPath gives the folder of the
+// picture. The bytes are Windows-1252, or UTF-8, UTF-16 LE or UTF-16 BE after a byte-order
+// mark. A line ends at CR LF, at a lone CR or at a lone LF; reading stops at the end of the data.
+ProjectFileRead readProject(const QByteArray &bytes, const QString &projectPath);
+
+// Reads the project file at path.
+ProjectFileRead readProjectFile(const QString &path);
 
 } // namespace qm

@@ -14,6 +14,8 @@ namespace {
 
 const QString kFileName = QStringLiteral("/Settings.txt");
 const QString kLanguageKey = QStringLiteral("[Language]");
+// The file holds one short line; anything near this size is not ours.
+constexpr qint64 kMaxSettingsBytes = 64 * 1024;
 
 std::optional<bool> &writableOverride() {
     static std::optional<bool> writable;
@@ -53,8 +55,9 @@ void SettingsLaden() {
         SettingsSpeichern();
         return;
     }
-    // A file that cannot be read keeps language 0 and is left as it is.
-    const std::optional<QString> raw = Module1::DateiLesen(path);
+    // A file that cannot be read (also no regular file, or too large) keeps language 0 and is
+    // left as it is.
+    const std::optional<QString> raw = Module1::DateiLesen(path, kMaxSettingsBytes);
     if (!raw)
         return;
     const QString text = lang::normaliseLanguageText(*raw);
@@ -71,12 +74,13 @@ void SettingsLaden() {
         Module1::gSprachIndex = *index;
 }
 
-void SettingsSpeichern() {
+bool SettingsSpeichern() {
     const QString path = settingsFilePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    Module1::DateiSchreiben(kLanguageKey + QLatin1Char('\t') +
-                                QString::number(Module1::gSprachIndex) + QStringLiteral("\r\n"),
-                            path);
+    return Module1::DateiSchreiben(kLanguageKey + QLatin1Char('\t') +
+                                       QString::number(Module1::gSprachIndex) +
+                                       QStringLiteral("\r\n"),
+                                   path);
 }
 
 } // namespace qm

@@ -1,10 +1,12 @@
 #include "text/encoded_file.h"
 
 #include "common/ansi_codec.h"
-#include "common/file_helpers.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -114,6 +116,9 @@ bool fail(QString *reason, const QString &why) {
 } // namespace
 
 bool CEncodedFile::Load(const QString &path, QString *reason) {
+    // A FIFO would block the open and a device would never end.
+    if (!QFileInfo(path).isFile())
+        return fail(reason, QStringLiteral("not a regular file"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(reason, file.errorString());
@@ -150,6 +155,8 @@ bool CEncodedFile::Load(const QString &path, QString *reason) {
 }
 
 bool CEncodedFile::Save(QString *reason) {
+    if (m_encoding != Ansi && !markFor(m_encoding))
+        return fail(reason, QStringLiteral("unknown encoding %1").arg(m_encoding));
     const QByteArray bytes = encode(m_text, m_encoding);
     if (m_path.isEmpty())
         return fail(reason, QStringLiteral("no path"));
@@ -161,7 +168,9 @@ bool CEncodedFile::Save(QString *reason) {
         QFile file(temp);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return fail(reason, file.errorString());
-        if (file.write(bytes) != bytes.size() || !file.flush()) {
+        // A full disk or the file-size limit shows only when the buffer is flushed.
+        if (file.write(bytes) != bytes.size() || !file.flush() ||
+            file.error() != QFileDevice::NoError) {
             const QString why = file.errorString();
             file.close();
             // An incomplete temporary file must not pass for a finished one.
@@ -169,10 +178,14 @@ bool CEncodedFile::Save(QString *reason) {
             return fail(reason, why);
         }
     }
-    if (Module1::DateiExistiert(m_path) && !QFile::remove(m_path))
-        return fail(reason, QStringLiteral("cannot remove the old file"));
-    if (QFile::exists(temp) && !QFile::rename(temp, m_path))
-        return fail(reason, QStringLiteral("cannot rename the temporary file"));
+    // One rename replaces the old file, so no moment leaves the path without a complete file;
+    // when it fails the old file stays and the complete temporary file lies beside it.
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(temp.toStdU16String()),
+                            std::filesystem::path(m_path.toStdU16String()), error);
+    if (error)
+        return fail(reason, QStringLiteral("cannot replace the old file: %1")
+                                .arg(QString::fromStdString(error.message())));
     return true;
 }
 

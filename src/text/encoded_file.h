@@ -25,10 +25,10 @@ public:
     // larger than kMaxFileBytes) returns false, fills *reason if given and changes nothing.
     bool Load(const QString &path, QString *reason = nullptr);
 
-    // Writes Text in Encoding to Path through Path + "$temp$.tmp". An empty Path writes
-    // nothing and returns false, as the text was not stored anywhere. A failed step stops the
-    // save and returns false; steps done before stay done (a failed removal of the old file
-    // leaves the complete temporary file beside it).
+    // Writes Text in Encoding to Path through Path + "$temp$.tmp". An empty Path or an unknown
+    // Encoding writes nothing and returns false. A failed step stops the save and returns
+    // false with the old file as it was; the complete temporary file replaces it in one
+    // rename, and when that rename fails the temporary file stays beside it.
     bool Save(QString *reason = nullptr);
 
     // Single characters of any string by their UTF-16 code. The read forms return 0 and the

@@ -177,7 +177,7 @@ void waitForStartUpWrites(const FormControls &f) {
     QCoreApplication::processEvents();
 }
 
-enum class Expect { KeepsPicture, LoadsPicture, Project };
+enum class Expect { KeepsPicture, LoadsPicture, Project, NotAProject };
 
 } // namespace
 Q_DECLARE_METATYPE(Expect)
@@ -203,7 +203,7 @@ private slots:
         QTest::newRow("PNG header of 100000 x 100000")
             << "huge.png" << hugePngHeader() << Expect::KeepsPicture;
         QTest::newRow("5 MB of random bytes as .qlm")
-            << "random.qlm" << randomBytes(5 << 20) << Expect::Project;
+            << "random.qlm" << randomBytes(5 << 20) << Expect::NotAProject;
 
         QByteArray points;
         points.reserve(200000 * 14);
@@ -224,7 +224,8 @@ private slots:
                                                    12));
         odd.replace("txtStartX:0\r\n", "txtStartX:0\n");
         odd.insert(20, QByteArray("\0\0\0", 3));
-        QTest::newRow("NUL bytes and lone CR or LF in .qlm") << "odd.qlm" << odd << Expect::Project;
+        QTest::newRow("NUL bytes and lone CR or LF in .qlm")
+            << "odd.qlm" << odd << Expect::NotAProject;
     }
 
     void openFile() {
@@ -270,11 +271,19 @@ private slots:
             QCOMPARE(f->property("BildPixelHoehe").toInt(), 77);
             break;
         case Expect::Project:
+        case Expect::NotAProject:
             QVERIFY(f->isVisible());
             QVERIFY(readoutWorks(f));
             break;
         }
-        QVERIFY(f.messages.isEmpty());
+        // What cannot be read is named in a message; the path shown stays the good picture's.
+        if (expect == Expect::KeepsPicture || expect == Expect::NotAProject) {
+            QCOMPARE(f.messages.size(), 1);
+            QVERIFY2(f.messages.first().contains(name), qPrintable(f.messages.first()));
+            QCOMPARE(f.c.lblpfad->text(), good);
+        } else {
+            QVERIFY(f.messages.isEmpty());
+        }
 
         const QStringList picturesAfter = snapshot(pictures.path());
         QVERIFY2(picturesAfter == picturesBefore,

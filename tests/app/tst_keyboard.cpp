@@ -50,6 +50,48 @@ class TestKeyboard : public QObject {
     Q_OBJECT
 
 private slots:
+    // The keys act on txtCoords from the start and after each panel's "x" button; a value box
+    // gets typing only when the user puts the focus there.
+    void keysStayWithTheSink_data() {
+        QTest::addColumn<QString>("panel"); // empty: right after the start
+        QTest::newRow("start-up") << QString();
+        QTest::newRow("two-click panel") << QStringLiteral("PicAchsen");
+        QTest::newRow("help panel") << QStringLiteral("picHelp");
+    }
+    void keysStayWithTheSink() {
+        QFETCH(QString, panel);
+        StartedForm f;
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.c.txtCoords));
+        twipsMove(f.c.imgBild, 1814, 5114);
+        const auto press = [](int key) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        };
+        if (!panel.isEmpty()) {
+            QTest::mouseClick(f->findChild<QWidget *>(panel), Qt::LeftButton);
+            QPushButton *close =
+                panel == QLatin1String("PicAchsen") ? f.c.cmdAchsenClose : f.c.cmdHelpClose;
+            QVERIFY(close->isVisible());
+            QTest::mouseClick(close, Qt::LeftButton);
+            QVERIFY(!close->isVisible());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.c.txtCoords));
+            for (const int key : {Qt::Key_A, Qt::Key_A, Qt::Key_H, Qt::Key_H, Qt::Key_5}) {
+                press(key);
+                QCOMPARE(f.c.txtStartX->text(), QStringLiteral("0"));
+            }
+        }
+        press(Qt::Key_Space);
+        QCOMPARE(f.c.txtStartX->text(), QStringLiteral("0"));
+        QCOMPARE(f.c.txtErg->toPlainText(), QStringLiteral("50.00\t40.00\n"));
+
+        // Typing goes to a value box once the user clicks into it.
+        QTest::mouseClick(f.c.txtStartX, Qt::LeftButton);
+        QTest::qWait(20); // the box selects its text again once the click is over
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+        QCOMPARE(f.c.txtStartX->text(), QStringLiteral("7"));
+    }
+
     void arrowsMoveActiveAxis_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");

@@ -174,11 +174,13 @@ private slots:
         clickLens(lens, middle + QPoint(-2, 5));
         const QPointF second = twipsOf(f.c.imgBild, QPointF(700, 550) + QPointF(-2, 5) / 8.0);
         QCOMPARE(f->property("AchsenDurchKlick").toInt(), 0);
-        QCOMPARE(tw::top(f.c.lblYTick), float(first.y()) + tw::top(f.c.imgBild));
-        QCOMPARE(tw::left(f.c.lblXTick), float(second.x()) + tw::left(f.c.imgBild));
-        QCOMPARE(tw::top(f.c.lblXAchse), float(second.y()) + tw::top(f.c.imgBild));
+        // The tick centres and the X axis' centre line lie on the fine positions clicked.
+        const qm::AxisPositions p = qm::axisPositions(f->markers());
+        QCOMPARE(float(p.tickY), float(first.y()) + tw::top(f.c.imgBild));
+        QCOMPARE(float(p.tickX), float(second.x()) + tw::left(f.c.imgBild));
+        QCOMPARE(float(p.originY), float(second.y()) + tw::top(f.c.imgBild));
         // Not whole pixels: 1/8 of a picture pixel is a fraction of a screen pixel's 15 twips.
-        QVERIFY(std::fmod(double(tw::left(f.c.lblXTick)), 15.0) != 0.0);
+        QVERIFY(std::fmod(p.tickX, 15.0) != 0.0);
     }
 
     void snappingPressOnThePicture_data() {

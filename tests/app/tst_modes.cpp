@@ -48,10 +48,10 @@ private slots:
         QVERIFY(f.c.ImgKlick[1]->isVisible());
 
         pressPicture(f, 5000, 7000);
-        QCOMPARE(tw::top(f.c.lblYTick), 3000.0f);
+        QCOMPARE(tw::top(f.c.lblYTick), 3000.0f - 14);
         QCOMPARE(tw::left(f.c.lblXAchse), 1000.0f);
-        QCOMPARE(tw::left(f.c.lblXTick), 5000.0f);
-        QCOMPARE(tw::top(f.c.lblXAchse), 7000.0f);
+        QCOMPARE(tw::left(f.c.lblXTick), 5000.0f - 14);
+        QCOMPARE(tw::top(f.c.lblXAchse), 7000.0f - 14);
         QCOMPARE(tw::top(f.c.lblXTick), 7000.0f - 105);
         QCOMPARE(qint16(f->property("AchsenDurchKlick").toInt()), qint16(0));
         QVERIFY(!f.c.frmAchsen->isVisible());
@@ -62,12 +62,39 @@ private slots:
         QVERIFY(f.c.txtErg->toPlainText().isEmpty());
         QCOMPARE(activeObject(f), static_cast<QWidget *>(f.c.lblXAchse));
 
-        // The next pointer move re-attaches the bars to the new centre lines.
+        // The next pointer move re-attaches the bars to the new centre lines: the clicks.
         twipsMove(f.c.imgBild, 2000, 3000);
-        QCOMPARE(tw::left(f.c.lblXAchse), 1028.0f);
-        QCOMPARE(tw::width(f.c.lblXAchse), 5014.0f - 1028);
-        QCOMPARE(tw::top(f.c.lblYAchse), 3014.0f);
+        QCOMPARE(tw::left(f.c.lblXAchse), 1000.0f);
+        QCOMPARE(tw::width(f.c.lblXAchse), 4000.0f);
+        QCOMPARE(tw::top(f.c.lblYAchse), 3000.0f);
         QCOMPARE(tw::height(f.c.lblYAchse), 4000.0f);
+    }
+
+    // The readout at the first click is (StartX, EndeY) and at the second (EndeX, StartY):
+    // each click lays a centre line or a tick's centre exactly on the clicked point.
+    void twoClicksReadBackTheirValues_data() {
+        QTest::addColumn<QPointF>("first");
+        QTest::addColumn<QPointF>("second");
+        QTest::newRow("whole twips") << QPointF(1000, 3000) << QPointF(5000, 7000);
+        QTest::newRow("odd twips") << QPointF(1001, 2999) << QPointF(4997, 7003);
+        QTest::newRow("fractions") << QPointF(1000.25, 3000.5) << QPointF(5000.75, 6999.5);
+    }
+    void twoClicksReadBackTheirValues() {
+        QFETCH(QPointF, first);
+        QFETCH(QPointF, second);
+        StartedForm f;
+        QTest::mouseClick(f.c.PicAchsen, Qt::LeftButton);
+        pressPicture(f, float(first.x()), float(first.y()));
+        pressPicture(f, float(second.x()), float(second.y()));
+        const auto readoutAt = [&](QPointF p) {
+            twipsMove(f.c.imgBild, float(p.x()) - tw::left(f.c.imgBild),
+                      float(p.y()) - tw::top(f.c.imgBild));
+            return f.c.lblCoords->text();
+        };
+        QCOMPARE(readoutAt(first), QStringLiteral("0.00\r\n80.00"));
+        QCOMPARE(readoutAt(second), QStringLiteral("100.00\r\n0.00"));
+        QCOMPARE(readoutAt({first.x(), second.y()}), QStringLiteral("0.00\r\n0.00"));
+        QCOMPARE(readoutAt({second.x(), first.y()}), QStringLiteral("100.00\r\n80.00"));
     }
 
     void firstClickPlacesYAxis_data() {
@@ -85,9 +112,9 @@ private slots:
         QCOMPARE(tw::width(f.c.lblYTick), 180.0f);
         QTest::mouseClick(f.c.PicAchsen, Qt::LeftButton);
         pressPicture(f, x, y);
-        QCOMPARE(tw::left(f.c.lblYAchse), x + 14);
-        QCOMPARE(tw::left(f.c.lblYTick), x - 90 + 14);
-        QCOMPARE(tw::top(f.c.lblYTick), y);
+        QCOMPARE(tw::left(f.c.lblYAchse), x - 14);
+        QCOMPARE(tw::left(f.c.lblYTick), x - 90);
+        QCOMPARE(tw::top(f.c.lblYTick), y - 14);
         QCOMPARE(tw::left(f.c.lblXAchse), x);
         QCOMPARE(f->property("AchsenKlick").toFloat(), 1.0f);
         QVERIFY(f.c.frmAchsen->isVisible());
@@ -106,9 +133,9 @@ private slots:
         QVERIFY(f.c.ImgKlick[1]->isVisible());
         pressPicture(f, 5000, 7000);
         // Taken as the second click: the X end is laid and the mode ends.
-        QCOMPARE(tw::left(f.c.lblXTick), 5000.0f);
-        QCOMPARE(tw::top(f.c.lblXAchse), 7000.0f);
-        QCOMPARE(tw::top(f.c.lblYTick), 3000.0f);
+        QCOMPARE(tw::left(f.c.lblXTick), 5000.0f - 14);
+        QCOMPARE(tw::top(f.c.lblXAchse), 7000.0f - 14);
+        QCOMPARE(tw::top(f.c.lblYTick), 3000.0f - 14);
         QCOMPARE(qint16(f->property("AchsenDurchKlick").toInt()), qint16(0));
         QCOMPARE(f->property("AchsenKlick").toFloat(), 0.0f);
         QVERIFY(!f.c.frmAchsen->isVisible());
@@ -140,10 +167,10 @@ private slots:
         StartedForm f;
         QTest::mouseClick(f.c.PicAchsen, Qt::LeftButton);
         pressPicture(f, 1500, 4000, button);
-        QCOMPARE(tw::top(f.c.lblYTick), 4000.0f);
+        QCOMPARE(tw::top(f.c.lblYTick), 4000.0f - 14);
         QCOMPARE(f->property("AchsenKlick").toFloat(), 1.0f);
         pressPicture(f, 6000, 7500, button);
-        QCOMPARE(tw::left(f.c.lblXTick), 6000.0f);
+        QCOMPARE(tw::left(f.c.lblXTick), 6000.0f - 14);
         QCOMPARE(qint16(f->property("AchsenDurchKlick").toInt()), qint16(0));
         QVERIFY(f.c.txtErg->toPlainText().isEmpty());
     }

@@ -90,10 +90,10 @@ private slots:
         qm::setBoxText(f.c.txtErg, QStringLiteral("7.00\t8.00\r\nnote"));
         addPoint(f, 2, 3);
         QCOMPARE(qm::boxText(f.c.txtErg), QStringLiteral("7.00\t8.00\r\nnote2.00\t3.00\r\n"));
-        // Before the first readout the caption is empty and a bare line is appended.
+        // Before the first readout the caption is empty: there is no point to append.
         StartedForm g;
         QTest::mouseClick(g.c.cmdAdd, Qt::LeftButton);
-        QCOMPARE(qm::boxText(g.c.txtErg), QStringLiteral("\r\n"));
+        QCOMPARE(qm::boxText(g.c.txtErg), QString());
     }
 
     void clearEmptiesBoth() {
@@ -160,6 +160,35 @@ private slots:
         QCOMPARE(qm::boxText(f.c.txtAvg),
                  QStringLiteral("x mean: 0.00 +/- 0.00\r\ny mean: 3.00 +/- 0.00\r\n"
                                 "length: 3.00 +/- 0.00"));
+        QCOMPARE(f.c.txtAvg->textCursor().selectedText().size(), f.c.txtAvg->toPlainText().size());
+    }
+
+    // Whichever way txtAvg gets the focus, its statistics stand selected once the user lets go,
+    // also when the hand slips between press and release.
+    void statisticsStaySelected_data() {
+        QTest::addColumn<int>("slip"); // pixels moved with the button down; -1: focus by Tab
+        QTest::newRow("Tab") << -1;
+        QTest::newRow("click") << 0;
+        QTest::newRow("click with a slip") << 40;
+    }
+    void statisticsStaySelected() {
+        QFETCH(int, slip);
+        StartedForm f;
+        activate(f);
+        qm::setBoxText(f.c.txtErg, QStringLiteral("0\t0\r\n3\t4\r\n0\t0\r\n6\t8\r\n"));
+        QWidget *view = f.c.txtAvg->viewport();
+        if (slip < 0) {
+            f.c.txtAvg->setFocus(Qt::TabFocusReason);
+        } else {
+            QTest::mousePress(view, Qt::LeftButton, {}, QPoint(5, 5));
+            QTest::qWait(20);
+            if (slip > 0)
+                QTest::mouseMove(view, QPoint(5 + slip, 5));
+            QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(5 + slip, 5));
+        }
+        QTest::qWait(20);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.c.txtAvg));
+        QVERIFY(!f.c.txtAvg->toPlainText().isEmpty());
         QCOMPARE(f.c.txtAvg->textCursor().selectedText().size(), f.c.txtAvg->toPlainText().size());
     }
 

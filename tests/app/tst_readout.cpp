@@ -117,13 +117,29 @@ private slots:
         QVERIFY(f.c.lblCoords->text().startsWith(QStringLiteral("0.00\r\n")));
     }
 
-    void valueBeyondRangeKeepsLastReadout() {
+    // A pair that cannot be written shows no pair, and appending it adds nothing.
+    void valueBeyondRangeShowsNoPair() {
         StartedForm f;
         twipsMove(f.c.imgBild, 1814, 5114);
+        QCOMPARE(f.c.lblCoords->text(), QStringLiteral("50.00\r\n40.00"));
         f.c.chkLogX->setChecked(true);
         f.c.txtEndeX->setText(QStringLiteral("1e300"));
         twipsMove(f.c.imgBild, 1814, 5114);
-        QCOMPARE(f.c.lblCoords->text(), QStringLiteral("50.00\r\n40.00"));
+        QCOMPARE(f.c.lblCoords->text(), QString());
+
+        QTest::keyClick(f.c.txtCoords, Qt::Key_Space);
+        QTest::keyClick(f.c.txtCoords, Qt::Key_Return);
+        QTest::mouseClick(f.c.cmdAdd, Qt::LeftButton);
+        sendMouse(f.c.imgBild, QEvent::MouseButtonPress, 1814, 5114, Qt::LeftButton,
+                  Qt::LeftButton);
+        QCOMPARE(f.c.txtErg->toPlainText(), QString());
+
+        // A writable pair again: it shows and is appended.
+        f.c.chkLogX->setChecked(false);
+        f.c.txtEndeX->setText(QStringLiteral("100"));
+        twipsMove(f.c.imgBild, 1814, 5114);
+        QTest::mouseClick(f.c.cmdAdd, Qt::LeftButton);
+        QCOMPARE(f.c.txtErg->toPlainText(), QStringLiteral("50.00\t40.00\n"));
     }
 
     void boxesSelectAllOnFocus() {

@@ -227,14 +227,14 @@ private slots:
     void twoClicks() {
         Markers m = started();
         qm::firstAxisClick(m, 1000, 3000);
-        // With a 28-twip Y bar and a 180-twip tick: Left 1014 and 1000 - 90 + 14 = 924.
-        QCOMPARE(m.yAchse.left, 1014.f);
-        QCOMPARE(m.yTick.left, 924.f);
-        QCOMPARE(m.yTick.top, 3000.f);
+        // Centre lines and tick centres on the clicks: a 28-twip bar, a 180 x 28 Y tick.
+        QCOMPARE(m.yAchse.left, 1000.f - 14);
+        QCOMPARE(m.yTick.left, 1000.f - 90);
+        QCOMPARE(m.yTick.top, 3000.f - 14);
         QCOMPARE(m.xAchse.left, 1000.f);
         qm::secondAxisClick(m, 5000, 7000);
-        QCOMPARE(m.xTick.left, 5000.f);
-        QCOMPARE(m.xAchse.top, 7000.f);
+        QCOMPARE(m.xTick.left, 5000.f - 14);
+        QCOMPARE(m.xAchse.top, 7000.f - 14);
         QCOMPARE(m.xTick.top, 7000.f - 105);
     }
 };

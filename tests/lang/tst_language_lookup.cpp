@@ -3,9 +3,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace qm::lang;
 
@@ -27,12 +30,20 @@ private:
     }
 
     // Prepares the program folder: no file (null bytes), a folder of the file's name
-    // ("<folder>"), or a file with the given bytes.
+    // ("<folder>"), a FIFO ("<fifo>"), a file of the limit's size or one byte more, starting
+    // with a key ("<limit>", "<limit+1>"), or a file with the given bytes.
     bool prepare(const QByteArray &bytes) {
         if (bytes.isNull())
             return true;
         if (bytes == "<folder>")
             return QDir(m_folder.path()).mkdir(QStringLiteral("Sprachen.txt"));
+        if (bytes == "<fifo>")
+            return ::mkfifo(QFile::encodeName(filePath()).constData(), 0600) == 0;
+        if (bytes.startsWith("<limit")) {
+            QFile file(filePath());
+            return writeFile("[mnuDatei]\t&File\r\n") &&
+                   file.resize(kMaxLanguageFileBytes + (bytes == "<limit+1>" ? 1 : 0));
+        }
         return writeFile(bytes);
     }
 
@@ -41,6 +52,7 @@ private slots:
         QVERIFY(m_folder.isValid());
         QFile::remove(filePath());
         QDir(m_folder.path()).rmdir(QStringLiteral("Sprachen.txt"));
+        QVERIFY(!QFileInfo::exists(filePath()));
         qm::setProgramFolder(m_folder.path());
     }
 
@@ -190,12 +202,44 @@ private slots:
         QCOMPARE(MeldungLaden(QStringLiteral("[mnuDatei]"), 1), QString());
     }
 
+    // However often a window looks keys up, unchanged bytes are decoded once.
+    void decodesOncePerChange() {
+        const QByteArray file = "[mnuDatei]\t&File\t&Datei\r\n" + QByteArray(100000, ' ');
+        QVERIFY(writeFile(file));
+        const int before = languageFileDecodes();
+        for (int i = 0; i < 50; ++i)
+            QCOMPARE(MeldungLaden(QStringLiteral("[mnuDatei]"), 1), QStringLiteral("&Datei"));
+        QCOMPARE(languageFileDecodes(), before + 1);
+
+        QByteArray changed = file;
+        changed.replace("&Datei", "D&atei");
+        QVERIFY(writeFile(changed));
+        for (int i = 0; i < 50; ++i)
+            QCOMPARE(MeldungLaden(QStringLiteral("[mnuDatei]"), 1), QStringLiteral("D&atei"));
+        QCOMPARE(languageFileDecodes(), before + 2);
+    }
+
+    // A file left alone for a while is known by its size and times; a later change of the
+    // same size is still seen.
+    void changeAfterQuietPeriod() {
+        QVERIFY(writeFile("[mnuDatei]\t&File\t&Datei\r\n"));
+        QTest::qWait(2500);
+        QCOMPARE(MeldungLaden(QStringLiteral("[mnuDatei]"), 1), QStringLiteral("&Datei"));
+        QCOMPARE(MeldungLaden(QStringLiteral("[mnuDatei]"), 1), QStringLiteral("&Datei"));
+        QVERIFY(writeFile("[mnuDatei]\t&File\tD&atei\r\n"));
+        QCOMPARE(MeldungLaden(QStringLiteral("[mnuDatei]"), 1), QStringLiteral("D&atei"));
+    }
+
     void status_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<LanguageFileStatus>("expected");
         QTest::newRow("missing") << QByteArray() << LanguageFileStatus::Missing;
         QTest::newRow("folder of that name")
             << QByteArray("<folder>") << LanguageFileStatus::Unreadable;
+        QTest::newRow("FIFO, which would block")
+            << QByteArray("<fifo>") << LanguageFileStatus::Unreadable;
+        QTest::newRow("16 MiB") << QByteArray("<limit>") << LanguageFileStatus::Ok;
+        QTest::newRow("one byte more") << QByteArray("<limit+1>") << LanguageFileStatus::Unreadable;
         QTest::newRow("zero bytes") << QByteArray("") << LanguageFileStatus::Empty;
         QTest::newRow("only a line end") << QByteArray("\r\n\r\n") << LanguageFileStatus::Ok;
         QTest::newRow("texts") << QByteArray("[mnuDatei]\t&File\t&Datei\r\n")

@@ -94,6 +94,81 @@ class TestPictureLoading : public QObject {
     Q_OBJECT
 
 private slots:
+    // After a good picture, a file is dropped. What cannot be read (a broken picture, a file
+    // that is no project, an unreadable project) changes nothing and a message names it; an
+    // empty companion project or one naming a missing picture does not block its picture.
+    void openAfterAGoodPicture_data() {
+        QTest::addColumn<QString>("dropped");
+        QTest::addColumn<QString>("companion"); // bytes of dropped's ".qlm"; null: none
+        QTest::addColumn<QString>("shownPath"); // lblpfad afterwards, relative; "": unchanged
+        QTest::addColumn<int>("pictureWidth");  // 0: the good picture stays
+        QTest::addColumn<QString>("txtStartX");
+        QTest::addColumn<QString>("message"); // part of the one message; empty: none
+        const QString project = QStringLiteral("Bild:%1\r\nForm1.WindowState:0\r\n") +
+                                QStringLiteral("x\r\n").repeated(20) + "txtStartX:5\r\n";
+        QTest::newRow("text named .png") << "text.png" << QString() << "" << 0 << "0"
+                                         << "text.png\" could not be read as a picture";
+        QTest::newRow("zero-byte picture") << "zero.png" << QString() << "" << 0 << "0"
+                                           << "zero.png\" could not be read as a picture";
+        QTest::newRow("binary named .qlm") << "binary.qlm" << QString() << "" << 0 << "0"
+                                           << "binary.qlm\" is not a Quillmeter project";
+        QTest::newRow("zero-byte companion") << "other.png"
+                                             << ""
+                                             << "other.png" << 123 << "0"
+                                             << "";
+        QTest::newRow("companion naming no picture")
+            << "other.png" << project.arg(QString()) << "other.png" << 123 << "5"
+            << "";
+        QTest::newRow("companion naming a missing picture")
+            << "other.png" << project.arg("gone.png") << "other.png" << 123 << "5"
+            << "";
+        QTest::newRow("companion not a project")
+            << "other.png"
+            << "\xff\xfe garbage"
+            << "other.png" << 123 << "0"
+            << "other.qlm\" is not a Quillmeter project. The picture is opened without it.";
+    }
+    void openAfterAGoodPicture() {
+        QFETCH(QString, dropped);
+        QFETCH(QString, companion);
+        QFETCH(QString, shownPath);
+        QFETCH(int, pictureWidth);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString good = paint(dir, QStringLiteral("good.png"), QSize(400, 300), "PNG");
+        paint(dir, QStringLiteral("other.png"), QSize(123, 77), "PNG");
+        writeBytes(dir, QStringLiteral("text.png"), "this is no picture\r\n");
+        writeBytes(dir, QStringLiteral("zero.png"), QByteArray());
+        writeBytes(dir, QStringLiteral("binary.qlm"), QByteArray("\x89PNG\r\n\x1a\n\0\0", 10));
+        if (!companion.isNull())
+            writeBytes(dir, QFileInfo(dropped).completeBaseName() + ".qlm", companion.toLatin1());
+
+        StartedForm f(good);
+        QCOMPARE(f->property("BildPixelBreite").toInt(), 400);
+        const qint64 goodPicture = f.c.imgBild->picture().cacheKey();
+        const QRect xTick = f.c.lblXTick->geometry();
+        const QRect picture = f.c.imgBild->geometry();
+
+        dropFiles(f.c.imgBild, {dir.filePath(dropped)});
+
+        QCOMPARE(f.c.lblpfad->text(), shownPath.isEmpty() ? good : dir.filePath(shownPath));
+        QTEST(f.c.txtStartX->text(), "txtStartX");
+        if (pictureWidth == 0) {
+            QCOMPARE(f.c.imgBild->picture().cacheKey(), goodPicture);
+            QCOMPARE(f->property("BildPixelBreite").toInt(), 400);
+            QCOMPARE(f.c.imgBild->geometry(), picture);
+            QCOMPARE(f.c.lblXTick->geometry(), xTick);
+        } else {
+            QCOMPARE(f->property("BildPixelBreite").toInt(), pictureWidth);
+        }
+        if (message.isEmpty()) {
+            QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('\n')));
+        } else {
+            QCOMPARE(f.messages.size(), 1);
+            QVERIFY2(f.messages.first().contains(message), qPrintable(f.messages.first()));
+        }
+    }
+
     void commandLineLoadsPicture() {
         QTemporaryDir dir;
         const QString path = paint(dir, QStringLiteral("plot.png"), {640, 480}, "PNG");
@@ -175,7 +250,11 @@ private slots:
         clock.start();
         f->BildOderQLMLaden(bad);
         QVERIFY(clock.elapsed() < 5000);
-        QCOMPARE(f.c.lblpfad->text(), bad);
+        // Nothing changes, so the work is not filed under the broken name; a message names it.
+        QCOMPARE(f.c.lblpfad->text(), good);
+        QCOMPARE(f.messages.size(), 1);
+        QVERIFY2(f.messages.first().contains(QDir::toNativeSeparators(bad)),
+                 qPrintable(f.messages.first()));
         QCOMPARE(f.c.imgBild->picture().cacheKey(), shown);
         QCOMPARE(f->property("BildPixelBreite").toInt(), 800);
         QCOMPARE(f->property("BildPixelHoehe").toInt(), 600);

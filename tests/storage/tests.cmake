@@ -2,3 +2,7 @@ qm_add_test(tst_settings_file ${CMAKE_CURRENT_SOURCE_DIR}/storage/tst_settings_f
 qm_add_test(tst_project_file ${CMAKE_CURRENT_SOURCE_DIR}/storage/tst_project_file.cpp core)
 
 qm_add_test(tst_project_window ${CMAKE_CURRENT_SOURCE_DIR}/storage/tst_project_window.cpp ui)
+# Writers under a file-size limit; the limit, the desktop entry and the store file are Unix's.
+if(NOT WIN32)
+  qm_add_test(tst_full_disk ${CMAKE_CURRENT_SOURCE_DIR}/storage/tst_full_disk.cpp core)
+endif()

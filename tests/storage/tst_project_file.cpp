@@ -6,9 +6,11 @@
 #include <QFile>
 #include <QLocale>
 #include <QRandomGenerator>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <ctime>
+#include <sys/stat.h>
 
 using namespace qm;
 
@@ -150,7 +152,7 @@ QByteArray readFile(const QString &path) {
 
 } // namespace
 
-class TestProjectFile : public QObject {
+class tst_ProjectFile : public QObject {
     Q_OBJECT
 
 private slots:
@@ -182,7 +184,7 @@ private slots:
         QVERIFY2(ProjektSpeichern(s, &error), qPrintable(error));
         const QString project = dir.filePath(QStringLiteral("plot.qlm"));
         QVERIFY(readFile(project).contains(heightLine));
-        const std::optional<ProjectRead> r = readProjectFile(project);
+        const std::optional<ProjectRead> r = readProjectFile(project).project;
         QVERIFY(r);
         compareAll(*r, s);
     }
@@ -219,7 +221,8 @@ private slots:
               << written << QStringLiteral("txtAvg Ende:\\\\");
         const QByteArray bytes = writeProject(s);
         QCOMPARE(bytes, crlfFile(lines));
-        const std::optional<ProjectRead> r = readProject(bytes, QStringLiteral("/pics/plot.qlm"));
+        const std::optional<ProjectRead> r =
+            readProject(bytes, QStringLiteral("/pics/plot.qlm")).project;
         QVERIFY(r);
         QCOMPARE(r->txtErg, std::optional<QString>(readBack));
         QCOMPARE(r->txtAvg, std::optional<QString>(readBack));
@@ -230,7 +233,7 @@ private slots:
         QStringList lines = sampleLines();
         lines.removeAt(3); // Form.Height
         const std::optional<ProjectRead> r =
-            readProject(crlfFile(lines), QStringLiteral("/pics/plot.qlm"));
+            readProject(crlfFile(lines), QStringLiteral("/pics/plot.qlm")).project;
         QVERIFY(r);
         QCOMPARE(r->picturePath, std::optional<QString>(QStringLiteral("/pics/plot.bmp")));
         QCOMPARE(r->windowState, std::optional<int>(2));
@@ -300,7 +303,7 @@ private slots:
         lines[2] = line3;
         lines[22] = line23;
         const std::optional<ProjectRead> r =
-            readProject(crlfFile(lines), QStringLiteral("/pics/plot.qlm"));
+            readProject(crlfFile(lines), QStringLiteral("/pics/plot.qlm")).project;
         QVERIFY(r);
         QTEST(r->windowState, "windowState");
         QTEST(r->formWidth, "formWidth");
@@ -334,6 +337,16 @@ private slots:
             << "/pics/plot.qlm"
             << "Bild:" + QString(252, u'a') + ".bmp"
             << "";
+        QTest::newRow("control character") << "/pics/plot.qlm"
+                                           << "Bild:plot\x01.bmp"
+                                           << "";
+        QTest::newRow("tab") << "/pics/plot.qlm"
+                             << "Bild:plot\t.bmp"
+                             << "";
+        QTest::newRow("delete") << "/pics/plot.qlm"
+                                << "Bild:\x7f.bmp"
+                                << "";
+        QTest::newRow("C1 control") << "/pics/plot.qlm" << QStringLiteral("Bild:a\u0081.bmp") << "";
         QTest::newRow("folder only") << "/pics/plot.qlm"
                                      << "Bild:sub/"
                                      << "";
@@ -349,7 +362,7 @@ private slots:
         QFETCH(QString, line1);
         QStringList lines = sampleLines();
         lines[0] = line1;
-        const std::optional<ProjectRead> r = readProject(crlfFile(lines), project);
+        const std::optional<ProjectRead> r = readProject(crlfFile(lines), project).project;
         QVERIFY(r);
         QTEST(r->picturePath.value_or(QStringLiteral("<absent>")), "picture");
     }
@@ -398,7 +411,7 @@ private slots:
         QTest::newRow("Chinese point list")
             << QStringLiteral("/p/plot.bmp") << QStringLiteral("\u56fe\t\u00e4\r\n") << true;
         QTest::newRow("undefined 1252 byte position")
-            << QStringLiteral("/p/plot\u0081.bmp") << QString() << false;
+            << QStringLiteral("/p/plot.bmp") << QStringLiteral("\u0081\r\n") << false;
     }
     void encoding() {
         QFETCH(QString, picture);
@@ -417,7 +430,7 @@ private slots:
             text += l + QLatin1String("\r\n");
         QCOMPARE(bytes, utf8 ? QByteArray("\xEF\xBB\xBF") + text.toUtf8() : ansi::encode(text));
 
-        const std::optional<ProjectRead> r = readProject(bytes, QStringLiteral("/p/x.qlm"));
+        const std::optional<ProjectRead> r = readProject(bytes, QStringLiteral("/p/x.qlm")).project;
         QVERIFY(r);
         QCOMPARE(r->picturePath, std::optional<QString>(picture));
         QCOMPARE(r->txtErg, std::optional<QString>(list));
@@ -451,7 +464,8 @@ private slots:
         QByteArray bytes = crlfFile(sampleLines().mid(0, lineCount));
         if (!lastLineEnded)
             bytes.chop(2);
-        const std::optional<ProjectRead> r = readProject(bytes, QStringLiteral("/pics/plot.qlm"));
+        const std::optional<ProjectRead> r =
+            readProject(bytes, QStringLiteral("/pics/plot.qlm")).project;
         QVERIFY(r);
         QCOMPARE(r->picturePath, std::optional<QString>(QStringLiteral("/pics/plot.bmp")));
         QCOMPARE(r->formLeft, std::optional<float>(-120));
@@ -467,7 +481,7 @@ private slots:
         lines[40] = QStringLiteral("txtAvg Ende:\\\\");        // the line after the end line
         lines.insert(41, QStringLiteral("kept"));
         const std::optional<ProjectRead> r =
-            readProject(crlfFile(lines), QStringLiteral("/pics/plot.qlm"));
+            readProject(crlfFile(lines), QStringLiteral("/pics/plot.qlm")).project;
         QVERIFY(r);
         QCOMPARE(r->txtErg, std::optional<QString>(QStringLiteral("1.00\t2.00\r\n3.50\t4.25\r\n")));
         QCOMPARE(r->txtAvg, std::optional<QString>(
@@ -478,16 +492,16 @@ private slots:
         lines << QStringLiteral("txtErg Ende:\\\\") << QStringLiteral("skipped")
               << QStringLiteral("stat") << QStringLiteral("txtAvg Ende:\\\\");
         const std::optional<ProjectRead> r2 =
-            readProject(crlfFile(lines), QStringLiteral("/pics/plot.qlm"));
+            readProject(crlfFile(lines), QStringLiteral("/pics/plot.qlm")).project;
         QVERIFY(r2);
         QCOMPARE(r2->txtErg, std::optional<QString>(QString()));
         QCOMPARE(r2->txtAvg, std::optional<QString>(QStringLiteral("stat\r\n")));
     }
 
-    // Lone CR and lone LF end lines too; NUL bytes are ordinary characters.
+    // Lone CR and lone LF end lines too; past the head lines a NUL is an ordinary character.
     void lineEndsAndNul() {
         QByteArray bytes = crlfFile(sampleLines());
-        bytes.replace("txtStartX:0", QByteArray("txtStartX:a\0b", 13));
+        bytes.replace("3.50\t4.25", QByteArray("3.50\t4\0.25", 10));
         QByteArray mixed;
         bool lf = false;
         for (char c : bytes) {
@@ -495,74 +509,152 @@ private slots:
                 continue;
             mixed += c == '\r' ? ((lf = !lf) ? '\n' : '\r') : c;
         }
-        const std::optional<ProjectRead> r = readProject(mixed, QStringLiteral("/pics/plot.qlm"));
+        const std::optional<ProjectRead> r =
+            readProject(mixed, QStringLiteral("/pics/plot.qlm")).project;
         QVERIFY(r);
         ProjectState expected = sample();
-        expected.txtStartX = QString::fromLatin1("a\0b", 3);
+        expected.txtErg = QString::fromLatin1("1.00\t2.00\r\n3.50\t4\0.25\r\n", 23);
         compareAll(*r, expected);
+    }
+
+    // A byte-order mark chooses the decoding; what does not start with its picture line, or
+    // holds NUL characters before the point list, is no project and gives no values.
+    void projectOrNot_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<ProjectFileStatus>("status");
+        const QString text = ansi::decode(crlfFile(sampleLines()));
+        const auto utf16 = [&](QStringConverter::Encoding e) {
+            return QByteArray(QStringEncoder(e)(text));
+        };
+        const auto read = ProjectFileStatus::Read;
+        const auto notOne = ProjectFileStatus::NotAProject;
+        const QByteArray file = crlfFile(sampleLines());
+        QTest::newRow("Windows-1252") << file << read;
+        QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF") + text.toUtf8() << read;
+        QTest::newRow("UTF-16 LE with mark")
+            << "\xFF\xFE" + utf16(QStringConverter::Utf16LE) << read;
+        QTest::newRow("UTF-16 BE with mark")
+            << "\xFE\xFF" + utf16(QStringConverter::Utf16BE) << read;
+        QTest::newRow("UTF-16 LE without mark") << utf16(QStringConverter::Utf16LE) << notOne;
+        QTest::newRow("UTF-16 BE with the LE mark")
+            << "\xFF\xFE" + utf16(QStringConverter::Utf16BE) << notOne;
+        QTest::newRow("empty") << QByteArray() << ProjectFileStatus::Empty;
+        QTest::newRow("PNG") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << notOne;
+        QTest::newRow("another program's text") << QByteArray("[Language]\t1\r\n") << notOne;
+        QTest::newRow("key in other case") << "bild:plot.bmp\r\n" + file.mid(15) << notOne;
+        QTest::newRow("blank before the key") << " " + file << notOne;
+        QTest::newRow("empty first line") << "\r\n" + file << notOne;
+        QTest::newRow("picture line alone") << QByteArray("Bild:plot.bmp") << read;
+        QByteArray nul2 = file;
+        nul2.replace("Form1.WindowState:2", QByteArray("Form1.WindowState:\0", 19));
+        QTest::newRow("NUL in line 2") << nul2 << notOne;
+        QTest::newRow("NUL in line 1") << QByteArray("Bild:a\0.bmp\r\n", 13) << notOne;
+        QStringList lines = sampleLines();
+        lines[35] = QString::fromLatin1("\0", 1);
+        QTest::newRow("NUL in line 36") << crlfFile(lines) << notOne;
+        lines = sampleLines();
+        lines[36] = QString::fromLatin1("\0", 1);
+        QTest::newRow("NUL in line 37") << crlfFile(lines) << read;
+    }
+    void projectOrNot() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(ProjectFileStatus, status);
+        const ProjectFileRead r = readProject(bytes, QStringLiteral("/pics/plot.qlm"));
+        QCOMPARE(r.status, status);
+        QCOMPARE(r.project.has_value(), status == ProjectFileStatus::Read);
+        if (r.project && bytes.size() > 100 && !QByteArray(QTest::currentDataTag()).contains("NUL"))
+            compareAll(*r.project, sample());
     }
 
     // Damaged or huge input never crashes or hangs, and reading stays linear.
     void hostileInput_data() {
         QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("project");
         QByteArray random(5 * 1024 * 1024, Qt::Uninitialized);
         QRandomGenerator gen(4711);
         for (char &c : random)
             c = static_cast<char>(gen.bounded(256));
-        QTest::newRow("5 MB random") << random;
+        QTest::newRow("5 MB random") << random << false;
+        QTest::newRow("5 MB random after the key") << "Bild:" + random << false;
 
         QByteArray longList = crlfFile(sampleLines().mid(0, 36));
         longList.reserve(longList.size() + 200000 * 13);
         for (int i = 0; i < 200000; ++i)
             longList += "1.00\t2.00\r\n\r\n";
         longList += "txtErg Ende:\\\\\r\n";
-        QTest::newRow("200000-line point list") << longList;
+        QTest::newRow("200000-line point list") << longList << true;
 
-        QTest::newRow("20 MB first line") << QByteArray(20 * 1024 * 1024, 'x') + "\r\n";
-        QTest::newRow("20 MB of keys") << "Bild:" + QByteArray("Bild:").repeated(4 * 1024 * 1024);
+        QTest::newRow("20 MB first line") << "Bild:" + QByteArray(20 * 1024 * 1024, 'x') + "\r\n"
+                                          << true;
+        QTest::newRow("20 MB of keys")
+            << "Bild:" + QByteArray("Bild:").repeated(4 * 1024 * 1024) << true;
         QTest::newRow("20 MB number line")
-            << "Bild:a\r\nForm1.WindowState:" + QByteArray(20 * 1024 * 1024, '1');
-        QTest::newRow("NUL bytes") << QByteArray(1024 * 1024, '\0');
+            << "Bild:a\r\nForm1.WindowState:" + QByteArray(20 * 1024 * 1024, '1') << true;
+        QTest::newRow("20 MB UTF-16 first line")
+            << "\xFF\xFE" + QByteArray("B\0i\0l\0d\0:\0", 10) + QByteArray(20 * 1024 * 1024, 'x')
+            << true;
+        QTest::newRow("NUL bytes") << QByteArray(1024 * 1024, '\0') << false;
+        QTest::newRow("NUL bytes in the point list")
+            << crlfFile(sampleLines().mid(0, 36)) + QByteArray(1024 * 1024, '\0') << true;
         QTest::newRow("lone line ends")
-            << QByteArray(1024 * 1024, '\r') + QByteArray(1024 * 1024, '\n');
-        QTest::newRow("BOM and broken UTF-8") << "\xEF\xBB\xBF" + QByteArray(1024, '\xff');
+            << "Bild:" + QByteArray(1024 * 1024, '\r') + QByteArray(1024 * 1024, '\n') << true;
+        QTest::newRow("BOM and broken UTF-8") << "\xEF\xBB\xBF"
+                                                 "Bild:" +
+                                                     QByteArray(1024, '\xff')
+                                              << true;
     }
     void hostileInput() {
         QFETCH(QByteArray, bytes);
+        QFETCH(bool, project);
         // processor time, so a busy machine does not fail the test; quadratic work takes minutes
         const std::clock_t start = std::clock();
-        const std::optional<ProjectRead> r = readProject(bytes, QStringLiteral("/pics/x.qlm"));
+        const ProjectFileRead r = readProject(bytes, QStringLiteral("/pics/x.qlm"));
         const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
-        QVERIFY(r);
-        QVERIFY(r->picturePath);
+        QCOMPARE(r.status, project ? ProjectFileStatus::Read : ProjectFileStatus::NotAProject);
+        QVERIFY(!project || r.project->picturePath);
         QVERIFY2(seconds < 3, qPrintable(QString::number(seconds)));
         if (QTest::currentDataTag() == QLatin1String("200000-line point list"))
-            QCOMPARE(r->txtErg->size(), 200000 * 11);
+            QCOMPARE(r.project->txtErg->size(), 200000 * 11);
     }
 
+    // Only a regular file is opened: a FIFO would block and a device would never end.
     void readingFiles() {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
+        const auto status = [](const QString &path) { return readProjectFile(path).status; };
         const QString missing = dir.filePath(QStringLiteral("missing.qlm"));
-        QVERIFY(!readProjectFile(missing));
+        QCOMPARE(status(missing), ProjectFileStatus::Missing);
         QVERIFY(!QFile::exists(missing));
-        QVERIFY(!readProjectFile(QString()));
-        QVERIFY(!readProjectFile(dir.path()));
+        QCOMPARE(status(QString()), ProjectFileStatus::Missing);
+        QCOMPARE(status(dir.path()), ProjectFileStatus::Unreadable);
 
         const QString empty = dir.filePath(QStringLiteral("empty.qlm"));
         QVERIFY(writeFile(empty, {}));
-        QVERIFY(!readProjectFile(empty));
+        QCOMPARE(status(empty), ProjectFileStatus::Empty);
 
         // over the size limit: refused as unreadable, though it starts like a project
         const QString huge = dir.filePath(QStringLiteral("huge.qlm"));
         QVERIFY(writeFile(huge, "Bild:plot.bmp\r\n"));
         QFile f(huge);
         QVERIFY(f.resize(Module1::kMaxTextFileBytes + 1));
-        QVERIFY(!readProjectFile(huge));
+        QCOMPARE(status(huge), ProjectFileStatus::Unreadable);
+
+        const QString fifo = dir.filePath(QStringLiteral("fifo.qlm"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QCOMPARE(status(fifo), ProjectFileStatus::Unreadable);
+        const QString zero = dir.filePath(QStringLiteral("zero.qlm"));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), zero));
+        QCOMPARE(status(zero), ProjectFileStatus::Unreadable);
+
+        const QString picture = dir.filePath(QStringLiteral("picture.qlm"));
+        QVERIFY(writeFile(picture, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)));
+        QCOMPARE(status(picture), ProjectFileStatus::NotAProject);
+        QVERIFY(!readProjectFile(picture).project);
 
         const QString good = dir.filePath(QStringLiteral("good.qlm"));
         QVERIFY(writeFile(good, crlfFile(sampleLines())));
-        const std::optional<ProjectRead> r = readProjectFile(good);
+        QCOMPARE(status(good), ProjectFileStatus::Read);
+        const std::optional<ProjectRead> r = readProjectFile(good).project;
         QVERIFY(r);
         compareAll(*r, sample(dir.filePath(QStringLiteral("plot.bmp"))));
     }
@@ -598,5 +690,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProjectFile)
+QTEST_GUILESS_MAIN(tst_ProjectFile)
 #include "tst_project_file.moc"

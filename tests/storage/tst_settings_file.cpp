@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using Module1::gSprachIndex;
@@ -145,6 +146,39 @@ private slots:
         qm::SettingsSpeichern();
         QVERIFY(QFileInfo(programFile()).isDir());
         QCOMPARE(gSprachIndex, 1);
+    }
+
+    // Only a regular file of at most 64 KiB is read; anything else counts as unreadable: the
+    // language stays 0, nothing is rewritten, and nothing blocks or grows without end.
+    void onlySmallRegularFiles_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("index");
+        QTest::newRow("FIFO") << "fifo" << 0;
+        QTest::newRow("link to /dev/zero") << "device" << 0;
+        QTest::newRow("64 KiB") << "64 KiB" << 1;
+        QTest::newRow("one byte more") << "64 KiB + 1" << 0;
+    }
+    void onlySmallRegularFiles() {
+        QFETCH(QString, kind);
+        const QByteArray entry = "[Language]\t1\r\n";
+        QByteArray content;
+        if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(programFile()).constData(), 0600), 0);
+        } else if (kind == QLatin1String("device")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), programFile()));
+        } else {
+            content = entry + QByteArray(64 * 1024 - entry.size(), ' ');
+            if (kind.endsWith(QLatin1String("+ 1")))
+                content += ' ';
+            QVERIFY(writeBytes(programFile(), content));
+        }
+
+        qm::SettingsLaden();
+
+        QTEST(int(gSprachIndex), "index");
+        if (!content.isEmpty())
+            QCOMPARE(readBytes(programFile()), content);
+        QVERIFY(!QFileInfo::exists(configFile()));
     }
 
     void filePath_data() {

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 // Reading and writing CEncodedFile's encodings byte for byte, the safe save, and the
 // character accessors.
 class TestEncodedFile : public QObject {
@@ -21,6 +23,8 @@ private slots:
     void loadFailureChangesNothing();
     void saveWithEmptyPathTouchesNothing();
     void saveOverExistingFile();
+    void saveUnknownEncodingWritesNothing_data();
+    void saveUnknownEncodingWritesNothing();
     void saveIntoMissingFolderFails();
     void saveKeepsTempWhenOldFileStays();
     void readCharacter_data();
@@ -130,8 +134,6 @@ void TestEncodedFile::save_data() {
         << kNonBmp << 4 << hex("00 00 FE FF  00 00 00 61  00 00 D8 3D  00 00 DE 00  00 00 00 E4");
     QTest::newRow("UTF-32 LE one unit per surrogate half")
         << kNonBmp << 5 << hex("FF FE 00 00  61 00 00 00  3D D8 00 00  00 DE 00 00  E4 00 00 00");
-    QTest::newRow("unknown code writes an empty file")
-        << QStringLiteral("abc") << 7 << QByteArray();
 }
 
 void TestEncodedFile::save() {
@@ -186,22 +188,28 @@ void TestEncodedFile::roundTrip() {
 }
 
 void TestEncodedFile::loadFailureChangesNothing_data() {
-    QTest::addColumn<bool>("tooLarge");
-    QTest::newRow("missing file") << false;
-    QTest::newRow("file above the size limit") << true;
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing file") << "missing";
+    QTest::newRow("file above the size limit") << "large";
+    QTest::newRow("FIFO, which would block") << "fifo";
+    QTest::newRow("device, which never ends") << "device";
 }
 
 void TestEncodedFile::loadFailureChangesNothing() {
-    QFETCH(bool, tooLarge);
+    QFETCH(QString, kind);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("big.txt"));
-    if (tooLarge) {
+    if (kind == QLatin1String("large")) {
         // A sparse file: large for Load, cheap for the disk.
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         QVERIFY(f.resize(CEncodedFile::kMaxFileBytes + 1));
+    } else if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == QLatin1String("device")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
     }
 
     CEncodedFile file;
@@ -253,6 +261,32 @@ void TestEncodedFile::saveOverExistingFile() {
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("data.txt")});
     QCOMPARE(readFile(path), hex("FF FE  6E 00  65 00  75 00"));
+}
+
+void TestEncodedFile::saveUnknownEncodingWritesNothing_data() {
+    QTest::addColumn<qint32>("encoding");
+    QTest::newRow("6") << 6;
+    QTest::newRow("9") << 9;
+    QTest::newRow("-1") << -1;
+}
+
+void TestEncodedFile::saveUnknownEncodingWritesNothing() {
+    QFETCH(qint32, encoding);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("data.txt"));
+    writeFile(path, "old content");
+
+    CEncodedFile file;
+    file.setPath(path);
+    file.setText(QStringLiteral("new"));
+    file.setEncoding(encoding);
+    QString reason;
+    QVERIFY(!file.Save(&reason));
+    QVERIFY(!reason.isEmpty());
+    QCOMPARE(readFile(path), QByteArray("old content"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("data.txt")});
 }
 
 void TestEncodedFile::saveIntoMissingFolderFails() {
