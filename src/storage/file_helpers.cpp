@@ -26,7 +26,8 @@ bool DateiExistiert(const QString &path) {
 
 std::optional<QByteArray> DateiBytesLesen(const QString &path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A pipe or a device would block the opening or never end.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
     if (file.size() > kMaxTextFileBytes)
         return std::nullopt;

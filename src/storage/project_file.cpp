@@ -5,6 +5,7 @@
 #include "storage/file_helpers.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringView>
 #include <cmath>
@@ -273,7 +274,8 @@ std::optional<ProjectRead> readProject(const QByteArray &bytes, const QString &p
 
 std::optional<ProjectRead> ProjektLadenDatei(const QString &path) {
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) ||
+    // A pipe or a device would block the opening or never end.
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) ||
         file.size() > Module1::kMaxTextFileBytes)
         return std::nullopt;
     // Read in pieces up to one byte past the limit: a device may report its size as 0.

@@ -4,6 +4,7 @@
 #include "storage/file_helpers.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace {
@@ -115,6 +116,9 @@ bool fail(QString *reason, const QString &why) {
 
 bool CEncodedFile::Load(const QString &path, QString *reason) {
     QFile file(path);
+    // A pipe would block the opening.
+    if (const QFileInfo info(path); info.exists() && !info.isFile())
+        return fail(reason, QStringLiteral("not a regular file"));
     if (!file.open(QIODevice::ReadOnly))
         return fail(reason, file.errorString());
     if (file.size() > kMaxFileBytes)
