@@ -46,6 +46,7 @@
 #include <unistd.h>
 
 extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
+extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
 
 namespace {
 
@@ -57,6 +58,11 @@ std::atomic<int> g_kind{-1};
 std::atomic<qint64> g_done{0};
 std::atomic<qint64> g_beatMs{0};
 std::atomic<bool> g_finished{false};
+// While the driver does work of its own (reading back a saved project), nothing is expected.
+std::atomic<bool> g_driverBusy{false};
+// Under the sanitizers the process carries their shadow memory and quarantine; the program's
+// own memory is then the heap in use, sampled after every action.
+std::atomic<long> g_heapPeakKiB{-1};
 quint64 g_seed = 0;
 qint64 g_startMs = 0;
 char g_program[256] = "quillmeter_soak";
@@ -119,19 +125,22 @@ void printLine(const char *reason) {
     const int kind = g_kind.load();
     const double secs = double(nowMs() - g_startMs) / 1000.0;
     const long peak = peakKiB();
+    char heap[64] = "";
+    if (g_heapPeakKiB >= 0)
+        std::snprintf(heap, sizeof heap, " (heap in use at most %ld MiB)", g_heapPeakKiB / 1024);
     int n;
     if (!reason)
         n = std::snprintf(line, sizeof line,
-                          "soak: seed %llu, %lld actions, %.1f s, peak %ld MiB: ok\n",
+                          "soak: seed %llu, %lld actions, %.1f s, peak %ld MiB%s: ok\n",
                           static_cast<unsigned long long>(g_seed), static_cast<long long>(done),
-                          secs, peak / 1024);
+                          secs, peak / 1024, heap);
     else
         n = std::snprintf(
             line, sizeof line,
-            "soak: seed %llu, %lld actions, %.1f s, peak %ld MiB: FAILED at action %lld "
+            "soak: seed %llu, %lld actions, %.1f s, peak %ld MiB%s: FAILED at action %lld "
             "(%s): %s; replay: %s --seed %llu --actions %lld --verbose\n",
             static_cast<unsigned long long>(g_seed), static_cast<long long>(done), secs,
-            peak / 1024, static_cast<long long>(at),
+            peak / 1024, heap, static_cast<long long>(at),
             kind >= 0 && kind < KindCount ? kKindNames[kind] : "start", reason, g_program,
             static_cast<unsigned long long>(g_seed), static_cast<long long>(at + 1));
     if (n > 0)
@@ -169,7 +178,7 @@ void watchdog(int hangMs) {
     while (!g_finished) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         const qint64 silent = nowMs() - g_beatMs.load();
-        if (silent > hangMs && !g_finished) {
+        if (silent > hangMs && !g_finished && !g_driverBusy) {
             char reason[128];
             std::snprintf(reason, sizeof reason, "no answer for %lld ms",
                           static_cast<long long>(silent));
@@ -436,7 +445,9 @@ private:
         if (focusIsList())
             m_listMayShrink = true;
         if (m_opt.verbose)
-            std::fprintf(stderr, "   %s\n", qPrintable(m_note));
+            std::fprintf(stderr, "   %s (%lld ms, %ld MiB)\n", qPrintable(m_note),
+                         static_cast<long long>(nowMs() - m_actionStart), peakKiB("VmRSS:") / 1024);
+        std::fflush(stderr);
         m_rng = nullptr;
         g_actionStartMs = 0;
     }
@@ -472,9 +483,12 @@ private:
         return w;
     }
 
+    // Keys reach the focus widget of the window they are sent to, also of an inactive one.
     bool focusIsList() const {
-        const QWidget *f = QApplication::focusWidget();
-        return f && (f == m_list || m_list->isAncestorOf(f));
+        for (const QWidget *f : {QApplication::focusWidget(), m_form->focusWidget()})
+            if (f && (f == m_list || m_list->isAncestorOf(f)))
+                return true;
+        return false;
     }
 
     static QWindow *windowOf(QWidget *w) {
@@ -896,6 +910,7 @@ private:
 
     // Between two actions a file of the pool changes, vanishes or comes back.
     void changeFile() {
+        g_driverBusy = true;
         const PoolFile &f = m_pool[bounded(int(m_pool.size()))];
         const int what = bounded(10);
         if (what < 3 || f.type != PoolFile::File) {
@@ -922,6 +937,7 @@ private:
                 file.write(hostile::randomBytes(between(1, 5000)));
         }
         m_projects = projectStamps();
+        g_driverBusy = false;
         g_beatMs = nowMs();
     }
 
@@ -1021,24 +1037,43 @@ private:
         bool kept = after.size() >= before.size();
         for (qsizetype i = 0; kept && i < before.size(); ++i)
             kept = i + 1 < before.size() ? after[i] == before[i] : after[i].startsWith(before[i]);
-        if (!kept)
-            fail(QStringLiteral("the point list lost lines: %1 before, %2 after")
+        if (!kept) {
+            qsizetype i = 0;
+            while (i < before.size() && i < after.size() && before[i] == after[i])
+                ++i;
+            fail(QStringLiteral("the point list lost lines: %1 before, %2 after; line %3 was "
+                                "\"%4\", is \"%5\"")
                      .arg(before.size())
-                     .arg(after.size()));
+                     .arg(after.size())
+                     .arg(i + 1)
+                     .arg(before.value(i).left(80), after.value(i).left(80)));
+        }
         m_listText = text;
     }
 
     void check() {
-        g_beatMs = nowMs();
+        g_driverBusy = true;
         checkProjects();
         checkList();
-        const long rss = peakKiB("VmRSS:");
-        const long peak = peakKiB();
-        if (rss > m_opt.memoryLimitMiB * 1024 || peak > m_opt.memoryLimitMiB * 1024)
-            fail(QStringLiteral("memory %1 MiB (peak %2 MiB) over %3 MiB")
-                     .arg(rss / 1024)
-                     .arg(peak / 1024)
-                     .arg(m_opt.memoryLimitMiB));
+        g_driverBusy = false;
+        g_beatMs = nowMs();
+        const long limit = m_opt.memoryLimitMiB * 1024;
+        if (__sanitizer_get_current_allocated_bytes) {
+            const long heap = long(__sanitizer_get_current_allocated_bytes() / 1024);
+            g_heapPeakKiB = std::max(g_heapPeakKiB.load(), heap);
+            if (heap > limit)
+                fail(QStringLiteral("heap in use %1 MiB, over %2 MiB")
+                         .arg(heap / 1024)
+                         .arg(m_opt.memoryLimitMiB));
+        } else {
+            const long rss = peakKiB("VmRSS:");
+            const long peak = peakKiB();
+            if (rss > limit || peak > limit)
+                fail(QStringLiteral("memory %1 MiB (peak %2 MiB), over %3 MiB")
+                         .arg(rss / 1024)
+                         .arg(peak / 1024)
+                         .arg(m_opt.memoryLimitMiB));
+        }
         if (!m_form->isVisible() && m_form->windowState() != Qt::WindowMinimized)
             fail(QStringLiteral("the main window is gone"));
         g_beatMs = nowMs();
