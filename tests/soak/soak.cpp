@@ -41,12 +41,18 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 
 extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
-extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void *,
+                                                                             size_t),
+                                                         void (*free_hook)(const volatile void *))
+    __attribute__((weak));
+extern "C" size_t __sanitizer_get_allocated_size(const volatile void *p) __attribute__((weak));
 
 namespace {
 
@@ -61,8 +67,22 @@ std::atomic<bool> g_finished{false};
 // While the driver does work of its own (reading back a saved project), nothing is expected.
 std::atomic<bool> g_driverBusy{false};
 // Under the sanitizers the process carries their shadow memory and quarantine; the program's
-// own memory is then the heap in use, sampled after every action.
+// own memory is then its heap, counted at every allocation and release (-1: not counted).
 std::atomic<long> g_heapPeakKiB{-1};
+std::atomic<long long> g_heapBytes{0};
+std::atomic<long long> g_heapPeakBytes{0};
+
+void onMalloc(const volatile void *, size_t size) {
+    const long long now = g_heapBytes.fetch_add((long long)size) + (long long)size;
+    long long peak = g_heapPeakBytes.load(std::memory_order_relaxed);
+    while (now > peak && !g_heapPeakBytes.compare_exchange_weak(peak, now))
+        ;
+}
+
+void onFree(const volatile void *p) {
+    if (p)
+        g_heapBytes.fetch_sub((long long)__sanitizer_get_allocated_size(p));
+}
 quint64 g_seed = 0;
 qint64 g_startMs = 0;
 char g_program[256] = "quillmeter_soak";
@@ -127,7 +147,7 @@ void printLine(const char *reason) {
     const long peak = peakKiB();
     char heap[64] = "";
     if (g_heapPeakKiB >= 0)
-        std::snprintf(heap, sizeof heap, " (heap in use at most %ld MiB)", g_heapPeakKiB / 1024);
+        std::snprintf(heap, sizeof heap, " (heap peak %lld MiB)", g_heapPeakBytes.load() >> 20);
     int n;
     if (!reason)
         n = std::snprintf(line, sizeof line,
@@ -174,14 +194,32 @@ protected:
     }
 };
 
-void watchdog(int hangMs) {
+// CPU time the main thread has used, in ms.
+qint64 cpuMs(clockid_t clock) {
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// Silence is measured in the main thread's CPU time, so a machine busy with other work does not
+// count against the program; a main thread that waits without using any (a blocking read) is
+// caught by the wall clock after ten times as long.
+void watchdog(int hangMs, clockid_t mainClock) {
+    qint64 lastBeat = g_beatMs.load();
+    qint64 cpuAtBeat = cpuMs(mainClock);
     while (!g_finished) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        const qint64 silent = nowMs() - g_beatMs.load();
-        if (silent > hangMs && !g_finished && !g_driverBusy) {
+        if (g_beatMs.load() != lastBeat || g_driverBusy) {
+            lastBeat = g_beatMs.load();
+            cpuAtBeat = cpuMs(mainClock);
+            continue;
+        }
+        const qint64 busy = cpuMs(mainClock) - cpuAtBeat;
+        const qint64 silent = nowMs() - lastBeat;
+        if ((busy > hangMs || silent > 10 * qint64(hangMs)) && !g_finished && !g_driverBusy) {
             char reason[128];
-            std::snprintf(reason, sizeof reason, "no answer for %lld ms",
-                          static_cast<long long>(silent));
+            std::snprintf(reason, sizeof reason, "no answer for %lld ms (%lld ms of CPU time)",
+                          static_cast<long long>(silent), static_cast<long long>(busy));
             printLine(reason);
             ::_exit(3);
         }
@@ -1058,11 +1096,11 @@ private:
         g_driverBusy = false;
         g_beatMs = nowMs();
         const long limit = m_opt.memoryLimitMiB * 1024;
-        if (__sanitizer_get_current_allocated_bytes) {
-            const long heap = long(__sanitizer_get_current_allocated_bytes() / 1024);
-            g_heapPeakKiB = std::max(g_heapPeakKiB.load(), heap);
+        if (g_heapPeakKiB >= 0) {
+            const long heap = long(g_heapPeakBytes / 1024);
+            g_heapPeakKiB = heap;
             if (heap > limit)
-                fail(QStringLiteral("heap in use %1 MiB, over %2 MiB")
+                fail(QStringLiteral("heap in use reached %1 MiB, over %2 MiB")
                          .arg(heap / 1024)
                          .arg(m_opt.memoryLimitMiB));
         } else {
@@ -1147,6 +1185,9 @@ int main(int argc, char *argv[]) {
 
     if (__sanitizer_set_death_callback) {
         __sanitizer_set_death_callback(onSanitizerDeath);
+        if (__sanitizer_install_malloc_and_free_hooks && __sanitizer_get_allocated_size &&
+            __sanitizer_install_malloc_and_free_hooks(onMalloc, onFree))
+            g_heapPeakKiB = 0;
     } else {
         for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
             std::signal(sig, onSignal);
@@ -1187,7 +1228,9 @@ int main(int argc, char *argv[]) {
     Heartbeat heartbeat;
     app.installEventFilter(&heartbeat);
     g_beatMs = nowMs();
-    std::thread dog(watchdog, opt.hangMs);
+    clockid_t mainClock{};
+    pthread_getcpuclockid(pthread_self(), &mainClock);
+    std::thread dog(watchdog, opt.hangMs, mainClock);
 
     int rc = 0;
     {
