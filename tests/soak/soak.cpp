@@ -306,7 +306,7 @@ void restore(const PoolFile &f) {
 
 struct Options {
     quint64 seed = 0;
-    double seconds = 60;
+    double seconds = -1; // not given: 60, unless a number of actions is given; 0: no limit
     qint64 actions = -1; // stop after this many; -1: only the time counts
     QList<qint64> only;  // run just these action numbers, in this order
     bool verbose = false;
@@ -367,11 +367,10 @@ public:
             } else if (m_opt.actions >= 0 && n >= m_opt.actions) {
                 break;
             }
-            if (m_opt.seconds > 0 && nowMs() >= deadline && m_opt.actions < 0 &&
-                m_opt.only.isEmpty())
+            // Whichever limit comes first ends the run.
+            if (m_opt.seconds > 0 && nowMs() >= deadline)
                 break;
-            m_deadline =
-                m_opt.actions < 0 && m_opt.only.isEmpty() && m_opt.seconds > 0 ? deadline : -1;
+            m_deadline = m_opt.seconds > 0 ? deadline : -1;
             act(index);
             check();
             g_done = n + 1;
@@ -1143,8 +1142,9 @@ void usage() {
         stderr,
         "usage: quillmeter_soak [--seconds S] [--seed N] [--actions N] [--only i,j,...]\n"
         "                       [--verbose] [--hang-ms MS] [--memory-mib MIB]\n"
-        "Drives the main window with random real events from the seed for S seconds (or\n"
-        "exactly N actions, or just the listed action numbers) and checks it after each.\n");
+        "Drives the main window with random real events from the seed and checks it after\n"
+        "each action, for S seconds (default 60; 0: no limit) or N actions, whichever ends\n"
+        "first, or just the listed action numbers.\n");
 }
 
 } // namespace
@@ -1177,6 +1177,8 @@ int main(int argc, char *argv[]) {
             return 2;
         }
     }
+    if (opt.seconds < 0)
+        opt.seconds = opt.actions < 0 && opt.only.isEmpty() ? 60 : 0;
     if (!seeded)
         opt.seed = QRandomGenerator::system()->generate64() % 1000000000u;
     g_seed = opt.seed;
