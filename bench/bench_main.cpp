@@ -1,5 +1,6 @@
 // In-process timings of the main window's hot paths.
 #include "bench_support.h"
+#include "common/ui/box_text.h"
 
 #include "app/key_sink_edit.h"
 #include "calibration/statistics.h"
@@ -31,17 +32,17 @@ BENCHMARK(BM_Statistics)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kM
 // grows by one line per iteration, which is small beside its starting length.
 void BM_AppendPointSpace(benchmark::State &state) {
     bench::StartedForm f;
-    Form1::setBoxText(f->txtErg, bench::pointList(int(state.range(0))));
+    qm::setBoxText(f.c.txtErg, bench::pointList(int(state.range(0))));
     f->activateWindow();
-    f->txtCoords->setFocus();
+    f.c.txtCoords->setFocus();
     QApplication::processEvents();
-    const int before = f->txtErg->blockCount();
+    const int before = f.c.txtErg->blockCount();
     for (auto _ : state) {
-        QTest::keyClick(f->txtCoords, Qt::Key_Space);
+        QTest::keyClick(f.c.txtCoords, Qt::Key_Space);
         // The box lays out and paints the new line once the loop runs.
         QApplication::processEvents();
     }
-    if (f->txtErg->blockCount() - before != int(state.iterations()))
+    if (f.c.txtErg->blockCount() - before != int(state.iterations()))
         state.SkipWithError("Space did not append one line per press");
 }
 BENCHMARK(BM_AppendPointSpace)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -60,13 +61,13 @@ void BM_PointerMove12000x9000(benchmark::State &state) {
     const QPointF a(100.5, 80.5), b(101.5, 81.5);
     bool odd = false;
     qint64 moves = 0;
-    QObject::connect(f->imgBild, &PictureView::mouseMoved, f.form.get(), [&moves] { ++moves; });
+    QObject::connect(f.c.imgBild, &PictureView::mouseMoved, f.form.get(), [&moves] { ++moves; });
     for (auto _ : state) {
         const QPointF local = odd ? a : b;
         odd = !odd;
-        QMouseEvent event(QEvent::MouseMove, local, f->imgBild->mapToGlobal(local), Qt::NoButton,
+        QMouseEvent event(QEvent::MouseMove, local, f.c.imgBild->mapToGlobal(local), Qt::NoButton,
                           Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(f->imgBild, &event);
+        QApplication::sendEvent(f.c.imgBild, &event);
     }
     if (moves != qint64(state.iterations()))
         state.SkipWithError("the picture did not report every move");

@@ -1,7 +1,11 @@
 #include "bench_support.h"
 
-#include "app/message_box.h"
+#include "app/key_sink_edit.h"
+#include "common/ui/message_box.h"
+#include "picture/picture_view.h"
+
 #include "common/program_info.h"
+#include <QPlainTextEdit>
 
 #include <QDir>
 #include <QFile>
@@ -30,9 +34,14 @@ StartedForm::StartedForm(const QString &commandLine) {
     form->Form_Load(commandLine);
     if (!QTest::qWaitForWindowExposed(form.get()))
         qWarning("main window was not exposed");
+    c.imgBild = form->findChild<PictureView *>(QStringLiteral("imgBild"));
+    c.txtCoords = form->findChild<KeySinkEdit *>(QStringLiteral("txtCoords"));
+    c.txtErg = form->findChild<QPlainTextEdit *>(QStringLiteral("txtErg"));
 }
 
-StartedForm::~StartedForm() { qm::setMessageRecorder({}); }
+StartedForm::~StartedForm() {
+    qm::setMessageRecorder({});
+}
 
 bool makePicture(const QString &path, int width, int height) {
     if (QFileInfo::exists(path))

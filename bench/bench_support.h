@@ -2,6 +2,10 @@
 
 #include "app/form1.h"
 
+class KeySinkEdit;
+class PictureView;
+class QPlainTextEdit;
+
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -13,6 +17,12 @@ namespace bench {
 struct StartedForm {
     QTemporaryDir folder;
     std::unique_ptr<Form1> form;
+    // The controls the benchmarks drive, found by their names.
+    struct Controls {
+        PictureView *imgBild = nullptr;
+        KeySinkEdit *txtCoords = nullptr;
+        QPlainTextEdit *txtErg = nullptr;
+    } c;
 
     explicit StartedForm(const QString &commandLine = QString());
     ~StartedForm();

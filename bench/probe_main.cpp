@@ -21,8 +21,8 @@
 #include <QTest>
 
 #include <cstdio>
-#include <functional>
 #include <ctime>
+#include <functional>
 
 namespace {
 
@@ -57,8 +57,9 @@ int loadIntoForm(const QString &path) {
     QApplication::processEvents();
     const qint64 ns = timer.nsecsElapsed();
     std::printf("ms=%.3f hwm_kib=%ld hwm_before_kib=%ld shown=%dx%d\n", ns / 1e6,
-                bench::peakMemoryKiB(), before, f->BildPixelBreite, f->BildPixelHoehe);
-    return f->BildPixelBreite > 0 ? 0 : 1;
+                bench::peakMemoryKiB(), before, f->property("BildPixelBreite").toInt(),
+                f->property("BildPixelHoehe").toInt());
+    return f->property("BildPixelBreite").toInt() > 0 ? 0 : 1;
 }
 
 int loadBare(const QString &path) {

@@ -1,10 +1,9 @@
 #include "about/frm_about.h"
 
-#include "app/drawings.h"
-#include "app/form1.h"
-#include "app/placement.h"
-#include "app/twips.h"
 #include "common/program_info.h"
+#include "common/ui/drawings.h"
+#include "common/ui/placement.h"
+#include "common/ui/twips.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -38,16 +37,13 @@ QFrame *rule(QWidget *parent, const char *name, float x1, float x2, float y, flo
 
 } // namespace
 
-frmAbout::frmAbout(Form1 *main)
+frmAbout::frmAbout(QWidget *main)
     : QDialog(main, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       m_main(main) {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("Info"));
-    // Laid out in twips for a small dialog font.
-    QFont small = font();
-    small.setPointSizeF(8);
-    setFont(small);
+    qm::useDesignFont(this);
     qm::fixOuterSize(this, kWidth, kHeight);
 
     lblTitle = qm::designLabel(this, "lblTitle", QStringLiteral("Title"), 1890, 240, 3885, 480);
@@ -55,9 +51,10 @@ frmAbout::frmAbout(Form1 *main)
     titleFont.setPointSizeF(13.5);
     titleFont.setBold(true);
     lblTitle->setFont(titleFont);
-    lblVersion = qm::designLabel(this, "lblVersion", QStringLiteral("Version:"), 1890, 780, 3885, 225);
-    lblDescription =
-        qm::designLabel(this, "lblDescription", QStringLiteral("Beschreibung: "), 1890, 1125, 3885, 2250);
+    lblVersion =
+        qm::designLabel(this, "lblVersion", QStringLiteral("Version:"), 1890, 780, 3885, 225);
+    lblDescription = qm::designLabel(this, "lblDescription", QStringLiteral("Beschreibung: "), 1890,
+                                     1125, 3885, 2250);
 
     Image1 = qm::place(new QLabel(this), "Image1", 240, 840, 1455, 1455);
     Image1->setScaledContents(true);

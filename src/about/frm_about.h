@@ -6,14 +6,13 @@
 class QFrame;
 class QLabel;
 class QPushButton;
-class Form1;
 
 // The About window: name, version, description, logo and the link to the manual. It lives for
 // the whole run; every way of closing it only hides it and gives the main window back.
 class frmAbout : public QDialog {
     Q_OBJECT
 public:
-    explicit frmAbout(Form1 *main);
+    explicit frmAbout(QWidget *main);
 
     // Caption, title and version from the program's own data.
     void LabelAusfüllen();
@@ -46,5 +45,5 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    Form1 *m_main;
+    QWidget *m_main;
 };

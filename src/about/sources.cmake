@@ -1,4 +1,3 @@
 target_sources(quillmeter_ui PRIVATE
   about/frm_about.h about/frm_about.cpp
-  about/form1_about.cpp
 )

@@ -1,21 +1,20 @@
 #include "app/form1.h"
 
-#include "app/drawings.h"
+#include "about/frm_about.h"
 #include "app/icon_button.h"
 #include "app/key_sink_edit.h"
 #include "app/marker_label.h"
-#include "app/select_all_edit.h"
-#include "app/lazy_pixmap.h"
-#include "lang/text_targets.h"
-#include "app/placement.h"
 #include "app/program_style.h"
-#include "app/placement.h"
-#include "app/twips.h"
+#include "app/select_all_edit.h"
 #include "common/module1.h"
 #include "common/numbers.h"
 #include "common/program_info.h"
+#include "common/ui/drawings.h"
+#include "common/ui/lazy_pixmap.h"
+#include "common/ui/placement.h"
+#include "common/ui/twips.h"
+#include "lang/text_targets.h"
 #include "picture/picture_view.h"
-#include "about/frm_about.h"
 #include "settings/frm_settings.h"
 #include "storage/settings_file.h"
 
@@ -64,10 +63,7 @@ QPixmap keyPicture(int index, int width, qreal dpr) {
 Form1::Form1() {
     qm::useProgramStyle();
     setObjectName(QStringLiteral("Form1"));
-    // The window is laid out in twips for a small dialog font; a larger one would not fit.
-    QFont small = font();
-    small.setPointSizeF(8);
-    setFont(small);
+    qm::useDesignFont(this);
     createControls();
     createMenus();
     connectHandlers();
@@ -88,7 +84,8 @@ void Form1::createControls() {
     imgBild = qm::place(new PictureView(frameHaupt), "imgBild", 120, 2160, 7575, 5535);
 
     PicDummy = panel(frameHaupt, "PicDummy", 2160, 2520, 1932, 1452);
-    Label6 = qm::designLabel(PicDummy, "Label6", QStringLiteral("nicht sichtbar"), 240, 600, 1572, 492);
+    Label6 =
+        qm::designLabel(PicDummy, "Label6", QStringLiteral("nicht sichtbar"), 240, 600, 1572, 492);
     PicDummy->hide();
 
     // Frame1: axis values, patterns, readout, path and icon buttons.
@@ -96,40 +93,56 @@ void Form1::createControls() {
     lblpfad->setFrameStyle(QFrame::Box | QFrame::Plain);
     lblpfad->setWordWrap(false);
     Label1 = qm::designLabel(Frame1, "Label1", QStringLiteral("Start X"), 120, 516, 492, 252);
-    txtStartX = qm::place(new SelectAllEdit(QStringLiteral("0"), Frame1), "txtStartX", 720, 480, 852, 288);
+    txtStartX =
+        qm::place(new SelectAllEdit(QStringLiteral("0"), Frame1), "txtStartX", 720, 480, 852, 288);
     Label3 = qm::designLabel(Frame1, "Label3", QStringLiteral("Ende X"), 1692, 516, 732, 252);
-    txtEndeX = qm::place(new SelectAllEdit(QStringLiteral("100"), Frame1), "txtEndeX", 2400, 480, 852, 288);
+    txtEndeX = qm::place(new SelectAllEdit(QStringLiteral("100"), Frame1), "txtEndeX", 2400, 480,
+                         852, 288);
     Label2 = qm::designLabel(Frame1, "Label2", QStringLiteral("Start Y"), 120, 876, 492, 252);
-    txtStartY = qm::place(new SelectAllEdit(QStringLiteral("0"), Frame1), "txtStartY", 720, 840, 852, 288);
+    txtStartY =
+        qm::place(new SelectAllEdit(QStringLiteral("0"), Frame1), "txtStartY", 720, 840, 852, 288);
     Label4 = qm::designLabel(Frame1, "Label4", QStringLiteral("Ende Y"), 1692, 876, 852, 252);
-    txtEndeY = qm::place(new SelectAllEdit(QStringLiteral("80"), Frame1), "txtEndeY", 2400, 840, 852, 288);
-    chkLogX = qm::place(new QCheckBox(QStringLiteral("log"), Frame1), "chkLogX", 3360, 528, 612, 252);
-    chkLogY = qm::place(new QCheckBox(QStringLiteral("log"), Frame1), "chkLogY", 3360, 852, 612, 252);
-    txtFormatX = qm::place(new SelectAllEdit(QStringLiteral("0.00"), Frame1), "txtFormatX", 4020, 516, 1212, 288);
-    txtFormatY = qm::place(new SelectAllEdit(QStringLiteral("0.00"), Frame1), "txtFormatY", 4020, 828, 1212, 288);
-    Label5 = qm::designLabel(Frame1, "Label5", QStringLiteral("Ausgabeformat zB: 0.00 oder 0.00e+0"), 5280, 480,
-                   1095, 735);
+    txtEndeY =
+        qm::place(new SelectAllEdit(QStringLiteral("80"), Frame1), "txtEndeY", 2400, 840, 852, 288);
+    chkLogX =
+        qm::place(new QCheckBox(QStringLiteral("log"), Frame1), "chkLogX", 3360, 528, 612, 252);
+    chkLogY =
+        qm::place(new QCheckBox(QStringLiteral("log"), Frame1), "chkLogY", 3360, 852, 612, 252);
+    txtFormatX = qm::place(new SelectAllEdit(QStringLiteral("0.00"), Frame1), "txtFormatX", 4020,
+                           516, 1212, 288);
+    txtFormatY = qm::place(new SelectAllEdit(QStringLiteral("0.00"), Frame1), "txtFormatY", 4020,
+                           828, 1212, 288);
+    Label5 =
+        qm::designLabel(Frame1, "Label5", QStringLiteral("Ausgabeformat zB: 0.00 oder 0.00e+0"),
+                        5280, 480, 1095, 735);
     lblCoords = qm::designLabel(Frame1, "lblCoords", QString(), 120, 1320, 1995, 585);
     lblCoords->setFrameStyle(QFrame::Box | QFrame::Plain);
     lblCoords->setAttribute(Qt::WA_TranslucentBackground);
     lblCoords->setWordWrap(false);
     lblCoords->setTextInteractionFlags(Qt::NoTextInteraction);
     chkAchsenVerstecken = qm::place(new QCheckBox(QStringLiteral("Achsen verstecken"), Frame1),
-                                "chkAchsenVerstecken", 2400, 1248, 2052, 372);
-    PicAchsen = qm::place(new IconButton([](QSize, qreal dpr) { return qm::drawings::iconTwoClickAxes(dpr); }, Frame1), "PicAchsen", 4200, 1200,
-                      375, 330);
+                                    "chkAchsenVerstecken", 2400, 1248, 2052, 372);
+    PicAchsen =
+        qm::place(new IconButton(
+                      [](QSize, qreal dpr) { return qm::drawings::iconTwoClickAxes(dpr); }, Frame1),
+                  "PicAchsen", 4200, 1200, 375, 330);
     PicAchsen->setToolTip(QStringLiteral("Achsen durch zwei Klicks festlegen"));
-    picHelp = qm::place(new IconButton([](QSize, qreal dpr) { return qm::drawings::iconHelp(dpr); }, Frame1), "picHelp", 4680, 1200, 375, 330);
+    picHelp = qm::place(
+        new IconButton([](QSize, qreal dpr) { return qm::drawings::iconHelp(dpr); }, Frame1),
+        "picHelp", 4680, 1200, 375, 330);
     picHelp->setToolTip(QStringLiteral("Hilfe anzeigen"));
-    picSEM = qm::place(new IconButton([](QSize, qreal dpr) { return qm::drawings::iconTilt(dpr); }, Frame1), "picSEM", 5160, 1200, 375, 330);
+    picSEM = qm::place(
+        new IconButton([](QSize, qreal dpr) { return qm::drawings::iconTilt(dpr); }, Frame1),
+        "picSEM", 5160, 1200, 375, 330);
     picSEM->setToolTip(QStringLiteral("Kipp-Winkel Korrektur (für SEM Bilder)"));
 
     frameSem = panel(Frame1, "frameSem", 6480, 480, 1575, 1455);
-    Label10 = qm::designLabel(frameSem, "Label10", QStringLiteral("Kipp-Winkel Kompensation: AN"), 120, 240,
-                    1335, 495);
+    Label10 = qm::designLabel(frameSem, "Label10", QStringLiteral("Kipp-Winkel Kompensation: AN"),
+                              120, 240, 1335, 495);
     Label12 = qm::designLabel(frameSem, "Label12", QStringLiteral("Winkel"), 120, 720, 615, 195);
     Label11 = qm::designLabel(frameSem, "Label11", QStringLiteral("Faktor:"), 840, 720, 615, 195);
-    txtWinkel = qm::place(new QLineEdit(QStringLiteral("45"), frameSem), "txtWinkel", 120, 960, 375, 285);
+    txtWinkel =
+        qm::place(new QLineEdit(QStringLiteral("45"), frameSem), "txtWinkel", 120, 960, 375, 285);
     lblKomp = qm::designLabel(frameSem, "lblKomp", QString(), 825, 1020, 615, 195);
     frameSem->hide();
 
@@ -137,9 +150,12 @@ void Form1::createControls() {
     txtCoords = qm::place(new KeySinkEdit(Frame1), "txtCoords", 120, 2280, 150, 288);
 
     // Frame2: the point list.
-    cmdAdd = qm::place(new QPushButton(QStringLiteral("&Add"), Frame2), "cmdAdd", 120, 240, 612, 252);
-    cmdCls = qm::place(new QPushButton(QStringLiteral("cl&s"), Frame2), "cmdCls", 840, 252, 372, 252);
-    cmdCopy = qm::place(new QPushButton(QStringLiteral("&copy"), Frame2), "cmdCopy", 1320, 240, 492, 252);
+    cmdAdd =
+        qm::place(new QPushButton(QStringLiteral("&Add"), Frame2), "cmdAdd", 120, 240, 612, 252);
+    cmdCls =
+        qm::place(new QPushButton(QStringLiteral("cl&s"), Frame2), "cmdCls", 840, 252, 372, 252);
+    cmdCopy =
+        qm::place(new QPushButton(QStringLiteral("&copy"), Frame2), "cmdCopy", 1320, 240, 492, 252);
     txtErg = qm::place(new QPlainTextEdit(Frame2), "txtErg", 120, 600, 2052, 7332);
     txtErg->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtErg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -151,33 +167,33 @@ void Form1::createControls() {
     txtAvg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     // The two-click panel and the help panel lie over Frame2 while their mode is on.
-    frmAchsen = qm::place(new QGroupBox(QStringLiteral("Achsen Modus"), frameHaupt), "frmAchsen", 10200,
-                      240, 2295, 5415);
-    cmdAchsenClose = qm::place(new QPushButton(QStringLiteral("x"), frmAchsen), "cmdAchsenClose", 1980,
-                           165, 195, 270);
-    Label7 = qm::designLabel(frmAchsen, "Label7", QStringLiteral("zwei Klicks erwartet"), 120, 420, 2055, 375);
+    frmAchsen = qm::place(new QGroupBox(QStringLiteral("Achsen Modus"), frameHaupt), "frmAchsen",
+                          10200, 240, 2295, 5415);
+    cmdAchsenClose = qm::place(new QPushButton(QStringLiteral("x"), frmAchsen), "cmdAchsenClose",
+                               1980, 165, 195, 270);
+    Label7 = qm::designLabel(frmAchsen, "Label7", QStringLiteral("zwei Klicks erwartet"), 120, 420,
+                             2055, 375);
     for (int k = 0; k < 2; ++k) {
         ImgKlick[k] = qm::place(new QLabel(frmAchsen), k == 0 ? "ImgKlick0" : "ImgKlick1", 120,
-                            k == 0 ? 840 : 3120, 2055, 2175);
+                                k == 0 ? 840 : 3120, 2055, 2175);
         ImgKlick[k]->setScaledContents(true);
-        qm::drawWhenShown(ImgKlick[k], [this, k] {
-            return qm::drawings::twoClickHint(k, devicePixelRatioF());
-        });
+        qm::drawWhenShown(ImgKlick[k],
+                          [this, k] { return qm::drawings::twoClickHint(k, devicePixelRatioF()); });
     }
     ImgKlick[1]->hide();
     frmAchsen->setAutoFillBackground(true);
     frmAchsen->hide();
 
-    frameHelp = qm::place(new QGroupBox(QStringLiteral("Help Modus"), frameHaupt), "frameHelp", 10200,
-                      4440, 2295, 4455);
+    frameHelp = qm::place(new QGroupBox(QStringLiteral("Help Modus"), frameHaupt), "frameHelp",
+                          10200, 4440, 2295, 4455);
     struct KeyPicture {
         int index;
         float l, t, w, h;
     };
-    for (const KeyPicture &k : {KeyPicture{0, 840, 480, 495, 495}, KeyPicture{1, 360, 960, 495, 495},
-                                KeyPicture{4, 840, 960, 495, 495}, KeyPicture{2, 1320, 960, 495, 495},
-                                KeyPicture{5, 1560, 2640, 645, 975},
-                                KeyPicture{3, 240, 3120, 1185, 495}}) {
+    for (const KeyPicture &k :
+         {KeyPicture{0, 840, 480, 495, 495}, KeyPicture{1, 360, 960, 495, 495},
+          KeyPicture{4, 840, 960, 495, 495}, KeyPicture{2, 1320, 960, 495, 495},
+          KeyPicture{5, 1560, 2640, 645, 975}, KeyPicture{3, 240, 3120, 1185, 495}}) {
         const QByteArray name = "Picture1_" + QByteArray::number(k.index);
         Picture1[k.index] = qm::place(new QLabel(frameHelp), name.constData(), k.l, k.t, k.w, k.h);
         QLabel *key = Picture1[k.index];
@@ -185,15 +201,18 @@ void Form1::createControls() {
             return keyPicture(index, key->width(), devicePixelRatioF());
         });
     }
-    Label8 = qm::designLabel(frameHelp, "Label8", QStringLiteral("Shift, Ctrl, Crtrl + Shift"), 240, 1560, 1575, 855);
-    Label9 = qm::designLabel(frameHelp, "Label9", QStringLiteral("Space, Enter"), 240, 3720, 1935, 375);
+    Label8 = qm::designLabel(frameHelp, "Label8", QStringLiteral("Shift, Ctrl, Crtrl + Shift"), 240,
+                             1560, 1575, 855);
+    Label9 =
+        qm::designLabel(frameHelp, "Label9", QStringLiteral("Space, Enter"), 240, 3720, 1935, 375);
     for (QLabel *l : {Label8, Label9}) {
         QFont f = l->font();
         f.setBold(true);
         f.setPointSizeF(13.5);
         l->setFont(f);
     }
-    cmdHelpClose = qm::place(new QPushButton(QStringLiteral("x"), frameHelp), "cmdHelpClose", 1980, 165, 195, 270);
+    cmdHelpClose = qm::place(new QPushButton(QStringLiteral("x"), frameHelp), "cmdHelpClose", 1980,
+                             165, 195, 270);
     frameHelp->setAutoFillBackground(true);
     frameHelp->hide();
 
@@ -229,7 +248,8 @@ void Form1::createMenus() {
                              QKeySequence(Qt::CTRL | Qt::Key_S));
     mnuLoadSettings = action(mnuDatei, "mnuLoadSettings", QStringLiteral("&Laden"),
                              QKeySequence(Qt::CTRL | Qt::Key_O));
-    mnuBildVonClipb = action(mnuDatei, "mnuBildVonClipb", QStringLiteral("Bild aus Zwischenableage laden"));
+    mnuBildVonClipb =
+        action(mnuDatei, "mnuBildVonClipb", QStringLiteral("Bild aus Zwischenableage laden"));
     mnuAction = menu("mnuAction", QStringLiteral("Achse&n"));
     mnuSwapAchse = action(mnuAction, "mnuSwapAchse", QStringLiteral("&Aktiviere andere Achse"),
                           QKeySequence(Qt::Key_F2));
@@ -455,7 +475,8 @@ void Form1::Form_Resize() {
 
     tw::setLeft(Frame2, static_cast<float>(W - tw::width(Frame2) - 150));
     tw::setHeight(Frame2, static_cast<float>(H - tw::top(Frame2) - 800));
-    tw::setHeight(txtErg, static_cast<float>(double(tw::height(Frame2)) - 800 - tw::height(txtAvg)));
+    tw::setHeight(txtErg,
+                  static_cast<float>(double(tw::height(Frame2)) - 800 - tw::height(txtAvg)));
     tw::setTop(txtAvg, static_cast<float>(double(tw::top(txtErg)) + tw::height(txtErg) + 100));
     tw::setWidth(Frame1, static_cast<float>(double(tw::left(Frame2)) - 250));
     tw::setWidth(lblpfad, static_cast<float>(double(tw::width(Frame1)) - 300));
@@ -496,22 +517,8 @@ qm::Markers Form1::markers() const {
 }
 
 void Form1::setMarkers(const qm::Markers &m) {
-    tw::setRect(lblXAchse, m.xAchse);
-    tw::setRect(lblXTick, m.xTick);
-    tw::setRect(lblYAchse, m.yAchse);
-    tw::setRect(lblYTick, m.yTick);
-}
-
-// --- multi-line boxes hold CR LF ---
-
-QString Form1::boxText(const QPlainTextEdit *box) {
-    QString text = box->toPlainText();
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return text;
-}
-
-void Form1::setBoxText(QPlainTextEdit *box, const QString &text) {
-    QString plain = text;
-    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    box->setPlainText(plain);
+    tw::setRectIfChanged(lblXAchse, m.xAchse);
+    tw::setRectIfChanged(lblXTick, m.xTick);
+    tw::setRectIfChanged(lblYAchse, m.yAchse);
+    tw::setRectIfChanged(lblYTick, m.yTick);
 }

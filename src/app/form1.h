@@ -2,6 +2,7 @@
 
 #include "calibration/calibration.h"
 #include "lang/language_lookup.h"
+#include "settings/settings_host.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -31,8 +32,18 @@ class frmFileAssociation;
 
 // The main window: the place where the controls live and the handlers are wired. The work is
 // done by the subsystem code it calls.
-class Form1 : public QMainWindow {
+class Form1 : public QMainWindow, public SettingsHost {
     Q_OBJECT
+    // The window's state, readable for tools and tests by name; it changes only through events.
+    Q_PROPERTY(QString VerschiebeObjekt READ activeObjectName)
+    Q_PROPERTY(int AchsenDurchKlick READ achsenDurchKlick)
+    Q_PROPERTY(int HelpModus READ helpModus)
+    Q_PROPERTY(int SEMmodus READ semModus)
+    Q_PROPERTY(float AchsenKlick READ achsenKlick)
+    Q_PROPERTY(bool ZiehModus READ ziehModus)
+    Q_PROPERTY(float BlinkZaehler READ blinkZaehler)
+    Q_PROPERTY(int BildPixelBreite READ bildPixelBreite)
+    Q_PROPERTY(int BildPixelHoehe READ bildPixelHoehe)
 public:
     Form1();
     ~Form1() override;
@@ -54,15 +65,15 @@ public:
     void setWindowStateValue(int state);
 
     // The layout of the panels and the picture.
-    void Form_Resize();
+    void Form_Resize() override;
     void HaupframeZeigen();
     void SettingsEinstellen();
 
     // Calibration.
     void AchsenLängenAnpassen();
     void KommaDurchPunktErsetzenTXTboxes();
-    qm::Markers markers() const;
-    void setMarkers(const qm::Markers &m);
+    qm::Markers markers() const override;
+    void setMarkers(const qm::Markers &m) override;
 
     // Picture input.
     void BildOderQLMLaden(const QString &Datei);
@@ -78,64 +89,94 @@ public:
     frmSettings *settingsStore();
     // The About window; created hidden when first needed, never destroyed.
     frmAbout *aboutWindow();
+    // The help window once it has been shown; nullptr before.
+    frmHilfe *helpWindow() const;
 
-    // ---- axis markers, blink, active object (app/form1_markers.cpp) ----
-    void ObjektZiehen(MarkerLabel *marker, float X, float Y);
+    // Axis markers, blink, active object.
     void BewegeTick(const QString &tick);
     void SwitchVerschiebeObjekte();
     void mnuSwapAchse_Click();
     void Timer1_Timer();
     void AchsenVerstecken(int v);
-    // markers: begin
-    // markers: end
 
-    // ---- keyboard control (app/form1_keyboard.cpp) ----
+    // Keyboard control.
     void TasteAufForm(int KeyCode, int Shift);
-    void VerschiebenMitPfeiltasten(int KeyCode, QWidget *Obj, int faktor);
-    // keyboard: begin
-    // keyboard: end
 
-    // ---- two-click axes and help (app/form1_modes.cpp) ----
+    // Two-click axes and help.
     void AchsenKlickAnschalten();
     void HelpAnschalten();
-    void imgBild_MouseDown(Qt::MouseButton Button, float X, float Y);
     void mnuHelp_Click();
-    // modes: begin
-    // The help window once it has been shown; nullptr before.
-    frmHilfe *helpWindow() const;
-    QPointer<frmHilfe> m_hilfe;
-    // modes: end
 
-    // ---- point list, statistics, tilt correction (app/form1_point_list.cpp) ----
+    // Point list, statistics, tilt correction.
     void cmdAdd_Click();
     void cmdCls_Click();
     void cmdCopy_Click();
     void SEM_AnAusschalten();
-    // point list: begin
-    // point list: end
 
-    // ---- language (lang/form1_language.cpp) ----
+    // Language.
     void SpracheAusgewählt(int SprachIndex);
     void SpracheEinstellen();
     void mnuLanguage_Click(int Index);
-    // language: begin
-    // language: end
 
-    // ---- settings dialog and equal-scale axes (settings/form1_settings.cpp) ----
+    // Settings dialog and equal-scale axes.
     void mnuEinstellungen_Click();
-    void frmSettingsEinAus();
+    void frmSettingsEinAus() override;
     void mnuCropAxes_Click();
-    // settings: begin
-    // settings: end
 
-    // ---- shell integration and About (shell/form1_shell.cpp, about/form1_about.cpp) ----
+    // Shell integration and About.
     void DateienVerknüpfen();
     void mnuFileAssoc_Click();
     void mnuAbout_Click();
-    // shell: begin
-    // The association dialog while it exists; its close box discards it.
-    QPointer<frmFileAssociation> fileAssociationDialog;
-    // shell: end
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // SettingsHost.
+    void setMarkerColour(const QColor &colour) override;
+    QWidget *hostWindow() override { return this; }
+
+    void createControls();
+    void createMenus();
+    void connectHandlers();
+    // Each subsystem wires its own handlers.
+    void connectMarkers();
+    void connectKeyboard();
+    void connectModes();
+    void connectPointList();
+    void connectLanguage();
+    void connectSettings();
+    void connectProject();
+    void connectShell();
+
+    // Markers.
+    void ObjektZiehen(MarkerLabel *marker, float X, float Y);
+    void markerPressed(MarkerLabel *axis, float X, float Y);
+    void markerMoved(MarkerLabel *marker, float X, float Y);
+    void VerschiebenMitPfeiltasten(int KeyCode, QWidget *Obj, int faktor);
+    void imgBild_MouseDown(Qt::MouseButton Button, float X, float Y);
+
+    // Readout.
+    void imgBild_MouseMove(float X, float Y);
+    void chkLog_Click(QCheckBox *box, QLineEdit *format);
+
+    // The statistics of the list as the controls stand now, shown in txtAvg.
+    QString statistics() const;
+    void showStatistics();
+
+    void applyWindowGeometry();
+
+    // Property readers.
+    QString activeObjectName() const;
+    int achsenDurchKlick() const { return AchsenDurchKlick; }
+    int helpModus() const { return HelpModus; }
+    int semModus() const { return SEMmodus; }
+    float achsenKlick() const { return AchsenKlick; }
+    bool ziehModus() const { return ZiehModus; }
+    float blinkZaehler() const { return BlinkZaehler; }
+    int bildPixelBreite() const { return BildPixelBreite; }
+    int bildPixelHoehe() const { return BildPixelHoehe; }
 
     // --- controls, named as in the window design ---
     QWidget *client = nullptr;
@@ -224,33 +265,9 @@ public:
     QWidget *VerschiebeObjekt = nullptr; // lblXAchse, lblYAchse or imgBild
     float BlinkZaehler = 0;
 
-    // The text of a multi-line box with CR LF line ends, as the files and the clipboard hold it.
-    static QString boxText(const QPlainTextEdit *box);
-    static void setBoxText(QPlainTextEdit *box, const QString &text);
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-
-private:
-    void createControls();
-    void createMenus();
-    void connectHandlers();
-    // Each subsystem wires its own handlers.
-    void connectMarkers();
-    void connectKeyboard();
-    void connectModes();
-    void connectPointList();
-    void connectLanguage();
-    void connectSettings();
-    void connectProject();
-    void connectShell();
-
-    // Readout.
-    void imgBild_MouseMove(float X, float Y);
-    void chkLog_Click(QCheckBox *box, QLineEdit *format);
-
-    void applyWindowGeometry();
+    QPointer<frmHilfe> m_hilfe;
+    // The association dialog while it exists; its close box discards it.
+    QPointer<frmFileAssociation> fileAssociationDialog;
 
     struct WindowTwips {
         float width = 12690, height = 9435, left = 2370, top = 1440;

@@ -1,11 +1,12 @@
 // Keyboard control of the main window while txtCoords holds the focus.
 #include "app/form1.h"
 
-#include "app/key_codes.h"
 #include "app/key_sink_edit.h"
 #include "app/marker_label.h"
-#include "app/twips.h"
+#include "calibration/marker_geometry.h"
 #include "common/numbers.h"
+#include "common/ui/key_codes.h"
+#include "common/ui/twips.h"
 #include "picture/picture_view.h"
 
 #include <QCursor>
@@ -58,23 +59,9 @@ void Form1::TasteAufForm(int KeyCode, int Shift) {
 
 void Form1::VerschiebenMitPfeiltasten(int KeyCode, QWidget *Obj, int faktor) {
     if (Obj == lblXAchse || Obj == lblYAchse) {
-        switch (KeyCode) {
-        case keys::Up:
-            tw::setTop(Obj, static_cast<float>(double(tw::top(Obj)) - faktor));
-            break;
-        case keys::Down:
-            tw::setTop(Obj, static_cast<float>(double(tw::top(Obj)) + faktor));
-            break;
-        case keys::Right:
-            tw::setLeft(Obj, static_cast<float>(double(tw::left(Obj)) + faktor));
-            break;
-        case keys::Left:
-            tw::setLeft(Obj, static_cast<float>(double(tw::left(Obj)) - faktor));
-            break;
-        default:
-            break;
-        }
-        BewegeTick(Obj == lblXAchse ? QStringLiteral("x") : QStringLiteral("y"));
+        qm::Markers m = markers();
+        qm::moveAxisByKey(m, Obj == lblXAchse ? qm::Axis::X : qm::Axis::Y, KeyCode, faktor);
+        setMarkers(m);
     } else if (Obj == imgBild) {
         // The pointer itself moves over the picture; the system then reports the move to it.
         const QPoint p = QCursor::pos();

@@ -3,9 +3,10 @@
 
 #include "app/key_sink_edit.h"
 #include "app/marker_label.h"
-#include "app/palette.h"
-#include "app/twips.h"
+#include "calibration/marker_geometry.h"
 #include "common/numbers.h"
+#include "common/ui/palette.h"
+#include "common/ui/twips.h"
 #include "settings/frm_settings.h"
 #include "settings/pointer_shapes.h"
 
@@ -17,25 +18,6 @@
 namespace tw = qm::twips;
 
 namespace {
-
-// A press on a marker starts a drag; a tick makes its axis active, never itself.
-void markerPressed(Form1 &f, MarkerLabel *axis, float X, float Y) {
-    f.ZiehModus = true;
-    f.GreifX = X;
-    if (const auto y = qm::toWholeNumber(Y))
-        f.GreifY = *y;
-    f.VerschiebeObjekt = axis;
-    f.txtCoords->setFocus(Qt::MouseFocusReason);
-}
-
-// Every move over a marker sets its pointer, so a changed setting shows at once.
-void markerMoved(Form1 &f, MarkerLabel *marker, float X, float Y) {
-    if (const auto cursor = qm::cursorForPointerNumber(f.settingsStore()->axesPointer()))
-        marker->setCursor(*cursor);
-    if (!f.ZiehModus)
-        return;
-    f.ObjektZiehen(marker, X, Y);
-}
 
 // Unchecked 0, checked 1, greyed 2, as the check box's value counts.
 int checkBoxValue(const QCheckBox *box) {
@@ -51,13 +33,32 @@ int checkBoxValue(const QCheckBox *box) {
 
 } // namespace
 
+// A press on a marker starts a drag; a tick makes its axis active, never itself.
+void Form1::markerPressed(MarkerLabel *axis, float X, float Y) {
+    ZiehModus = true;
+    GreifX = X;
+    if (const auto y = qm::toWholeNumber(Y))
+        GreifY = *y;
+    VerschiebeObjekt = axis;
+    txtCoords->setFocus(Qt::MouseFocusReason);
+}
+
+// Every move over a marker sets its pointer, so a changed setting shows at once.
+void Form1::markerMoved(MarkerLabel *marker, float X, float Y) {
+    if (const auto cursor = qm::cursorForPointerNumber(settingsStore()->axesPointer()))
+        marker->setCursor(*cursor);
+    if (!ZiehModus)
+        return;
+    ObjektZiehen(marker, X, Y);
+}
+
 void Form1::connectMarkers() {
     for (MarkerLabel *m : {lblXAchse, lblXTick, lblYAchse, lblYTick}) {
         MarkerLabel *axis = (m == lblXAchse || m == lblXTick) ? lblXAchse : lblYAchse;
         connect(m, &MarkerLabel::pressed, this,
-                [this, axis](float X, float Y) { markerPressed(*this, axis, X, Y); });
+                [this, axis](float X, float Y) { markerPressed(axis, X, Y); });
         connect(m, &MarkerLabel::moved, this,
-                [this, m](float X, float Y) { markerMoved(*this, m, X, Y); });
+                [this, m](float X, float Y) { markerMoved(m, X, Y); });
     }
     // A released axis carries its tick along; a released tick only sets the axis lengths.
     connect(lblXAchse, &MarkerLabel::released, this, [this] {
@@ -88,23 +89,18 @@ void Form1::ObjektZiehen(MarkerLabel *marker, float X, float Y) {
 }
 
 void Form1::BewegeTick(const QString &tick) {
-    if (tick == QLatin1String("x")) {
-        const qm::TwipsRect axis = tw::rect(lblXAchse);
-        const double tickWidth = tw::width(lblXTick);
-        const double tickHeight = tw::height(lblXTick);
-        tw::setLeft(lblXTick,
-                    static_cast<float>(double(axis.left) + axis.width - 0.5 * tickWidth));
-        tw::setTop(lblXTick, static_cast<float>(double(axis.top) + 0.5 * axis.height -
-                                                0.5 * tickHeight));
-    } else {
-        const qm::TwipsRect axis = tw::rect(lblYAchse);
-        const double tickWidth = tw::width(lblYTick);
-        const double tickHeight = tw::height(lblYTick);
-        tw::setLeft(lblYTick, static_cast<float>(double(axis.left) + 0.5 * axis.width -
-                                                 0.5 * tickWidth));
-        tw::setTop(lblYTick, static_cast<float>(double(axis.top) - 0.5 * tickHeight));
-    }
-    AchsenLängenAnpassen();
+    qm::Markers m = markers();
+    qm::BewegeTick(m, tick == QLatin1String("x") ? qm::Axis::X : qm::Axis::Y);
+    setMarkers(m);
+}
+
+QString Form1::activeObjectName() const {
+    return VerschiebeObjekt ? VerschiebeObjekt->objectName() : QString();
+}
+
+void Form1::setMarkerColour(const QColor &colour) {
+    for (MarkerLabel *m : {lblXAchse, lblYAchse, lblXTick, lblYTick})
+        m->setBackColour(colour);
 }
 
 void Form1::SwitchVerschiebeObjekte() {

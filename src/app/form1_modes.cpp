@@ -5,8 +5,9 @@
 #include "app/icon_button.h"
 #include "app/key_sink_edit.h"
 #include "app/marker_label.h"
-#include "app/twips.h"
+#include "calibration/marker_geometry.h"
 #include "common/numbers.h"
+#include "common/ui/twips.h"
 #include "picture/picture_view.h"
 
 #include <QAction>
@@ -68,21 +69,16 @@ void Form1::imgBild_MouseDown(Qt::MouseButton Button, float X, float Y) {
         ImgKlick[1]->hide();
         ImgKlick[k]->show();
 
+        qm::Markers m = markers();
         if (AchsenKlick == 1) {
             // First click: the top end of the Y axis.
-            const int halfYAchse = qm::half(tw::width(lblYAchse));
-            tw::setTop(lblYTick, py);
-            tw::setLeft(lblYAchse, px + static_cast<float>(halfYAchse));
-            tw::setLeft(lblYTick, px - static_cast<float>(qm::half(tw::width(lblYTick))) +
-                                      static_cast<float>(halfYAchse));
-            tw::setLeft(lblXAchse, px);
+            qm::firstAxisClick(m, px, py);
+            setMarkers(m);
             return;
         }
-        // Second click: the right end of the X axis. The bars are re-attached by the next
-        // pointer move over the picture.
-        tw::setLeft(lblXTick, px);
-        tw::setTop(lblXAchse, py);
-        tw::setTop(lblXTick, py - static_cast<float>(qm::half(tw::height(lblXTick))));
+        // Second click: the right end of the X axis.
+        qm::secondAxisClick(m, px, py);
+        setMarkers(m);
         AchsenDurchKlick = static_cast<qint16>(~AchsenDurchKlick);
         AchsenKlickAnschalten();
         return;

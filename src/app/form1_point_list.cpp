@@ -1,5 +1,6 @@
 // The point list, its statistics and the tilt-angle correction of the main window.
 #include "app/form1.h"
+#include "common/ui/box_text.h"
 
 #include "app/icon_button.h"
 #include "app/key_sink_edit.h"
@@ -40,25 +41,23 @@ private:
     std::function<void(Qt::FocusReason)> m_handler;
 };
 
-// The statistics text of the list as the window's controls stand now.
-QString statistics(const Form1 &f) {
-    return qm::Mean_X_und_Y_ausrechnen({Form1::boxText(f.txtErg), f.txtFormatX->text(),
-                                        f.txtFormatY->text(), f.SEMmodus != 0,
-                                        f.txtWinkel->text()});
-}
-
-void showStatistics(Form1 &f) {
-    Form1::setBoxText(f.txtAvg, statistics(f));
-}
-
 } // namespace
+
+QString Form1::statistics() const {
+    return qm::Mean_X_und_Y_ausrechnen({qm::boxText(txtErg), txtFormatX->text(), txtFormatY->text(),
+                                        SEMmodus != 0, txtWinkel->text()});
+}
+
+void Form1::showStatistics() {
+    qm::setBoxText(txtAvg, statistics());
+}
 
 void Form1::connectPointList() {
     connect(cmdAdd, &QPushButton::clicked, this, &Form1::cmdAdd_Click);
     connect(cmdCls, &QPushButton::clicked, this, &Form1::cmdCls_Click);
     connect(cmdCopy, &QPushButton::clicked, this, &Form1::cmdCopy_Click);
     txtAvg->installEventFilter(new FocusInWatcher(txtAvg, [this](Qt::FocusReason reason) {
-        showStatistics(*this);
+        showStatistics();
         txtAvg->selectAll();
         // The press that gave the focus places the caret afterwards; select again after it.
         if (reason == Qt::MouseFocusReason)
@@ -70,7 +69,7 @@ void Form1::connectPointList() {
     });
     connect(txtWinkel, &QLineEdit::textChanged, this, [this] {
         lblKomp->setText(qm::tiltFactorText(txtWinkel->text()));
-        showStatistics(*this);
+        showStatistics();
     });
 }
 
@@ -83,7 +82,7 @@ void Form1::cmdAdd_Click() {
     end.insertText(line + QLatin1Char('\n'));
     txtErg->setTextCursor(end);
     txtCoords->setFocus();
-    showStatistics(*this);
+    showStatistics();
 }
 
 void Form1::cmdCls_Click() {
@@ -95,7 +94,7 @@ void Form1::cmdCls_Click() {
 void Form1::cmdCopy_Click() {
     QClipboard *clipboard = QApplication::clipboard();
     clipboard->clear();
-    clipboard->setText(boxText(txtErg));
+    clipboard->setText(qm::boxText(txtErg));
     txtCoords->setFocus();
 }
 
@@ -104,5 +103,5 @@ void Form1::SEM_AnAusschalten() {
     frameSem->setVisible(SEMmodus != 0);
     // No factor (a sine of 0) shows nothing; the statistics then stay uncorrected.
     lblKomp->setText(qm::tiltFactorText(txtWinkel->text()));
-    showStatistics(*this);
+    showStatistics();
 }

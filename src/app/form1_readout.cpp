@@ -3,7 +3,7 @@
 
 #include "app/marker_label.h"
 #include "app/select_all_edit.h"
-#include "app/twips.h"
+#include "common/ui/twips.h"
 #include "picture/picture_view.h"
 #include "settings/frm_settings.h"
 #include "settings/pointer_shapes.h"
@@ -13,26 +13,17 @@
 
 namespace tw = qm::twips;
 
-namespace {
-// Only touches the widget when the value really changes, so a pointer move stays cheap.
-void setIfChanged(QWidget *w, const qm::TwipsRect &r) {
-    const qm::TwipsRect now = tw::rect(w);
-    if (now.left != r.left || now.top != r.top || now.width != r.width || now.height != r.height)
-        tw::setRect(w, r);
-}
-} // namespace
-
 void Form1::AchsenLängenAnpassen() {
     qm::Markers m = markers();
     qm::AchsenLängenAnpassen(m);
-    setIfChanged(lblXAchse, m.xAchse);
-    setIfChanged(lblYAchse, m.yAchse);
+    setMarkers(m);
 }
 
 void Form1::KommaDurchPunktErsetzenTXTboxes() {
-    for (QLineEdit *box : {static_cast<QLineEdit *>(txtStartX), static_cast<QLineEdit *>(txtStartY),
-                           static_cast<QLineEdit *>(txtEndeX), static_cast<QLineEdit *>(txtEndeY),
-                           static_cast<QLineEdit *>(txtFormatX), static_cast<QLineEdit *>(txtFormatY)}) {
+    for (QLineEdit *box :
+         {static_cast<QLineEdit *>(txtStartX), static_cast<QLineEdit *>(txtStartY),
+          static_cast<QLineEdit *>(txtEndeX), static_cast<QLineEdit *>(txtEndeY),
+          static_cast<QLineEdit *>(txtFormatX), static_cast<QLineEdit *>(txtFormatY)}) {
         if (box->text().contains(QLatin1Char(',')))
             box->setText(qm::commaToPoint(box->text()));
     }

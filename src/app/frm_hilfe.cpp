@@ -1,8 +1,9 @@
 #include "app/frm_hilfe.h"
 
-#include "app/drawings.h"
-#include "app/key_codes.h"
-#include "app/twips.h"
+#include "common/ui/drawings.h"
+#include "common/ui/key_codes.h"
+#include "common/ui/placement.h"
+#include "common/ui/twips.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,9 +29,7 @@ frmHilfe::frmHilfe(QWidget *parent) : QDialog(parent) {
     // A tool window has no taskbar entry; the fixed size leaves nothing to minimise or maximise.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    QFont small = font();
-    small.setPointSizeF(8);
-    setFont(small);
+    qm::useDesignFont(this);
     setFixedSize(tw::toPixels(this, 6345), tw::toPixels(this, 4890));
 
     constexpr qreal dpr = 2.0; // drawn for high-density screens, shown scaled down elsewhere

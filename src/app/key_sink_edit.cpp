@@ -1,6 +1,6 @@
 #include "app/key_sink_edit.h"
 
-#include "app/key_codes.h"
+#include "common/ui/key_codes.h"
 
 #include <QKeyEvent>
 

@@ -1,6 +1,6 @@
 #include "app/marker_label.h"
 
-#include "app/twips.h"
+#include "common/ui/twips.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -33,4 +33,6 @@ void MarkerLabel::mouseMoveEvent(QMouseEvent *event) {
                static_cast<float>(event->position().y() * pp));
 }
 
-void MarkerLabel::mouseReleaseEvent(QMouseEvent *) { emit released(); }
+void MarkerLabel::mouseReleaseEvent(QMouseEvent *) {
+    emit released();
+}

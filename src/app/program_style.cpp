@@ -47,9 +47,9 @@ public:
         if (which == SP_ToolBarHorizontalExtensionButton ||
             which == SP_ToolBarVerticalExtensionButton)
             // The palette in use, so a dark desktop gets a light chevron.
-            return drawnChevron(which == SP_ToolBarVerticalExtensionButton,
-                                (widget ? widget->palette() : QApplication::palette())
-                                    .color(QPalette::ButtonText));
+            return drawnChevron(
+                which == SP_ToolBarVerticalExtensionButton,
+                (widget ? widget->palette() : QApplication::palette()).color(QPalette::ButtonText));
         return QProxyStyle::standardIcon(which, option, widget);
     }
 };

@@ -5,7 +5,9 @@
 
 SelectAllEdit::SelectAllEdit(const QString &text, QWidget *parent) : QLineEdit(text, parent) {}
 
-void TextBoxSelectAll(QLineEdit *box) { box->setSelection(0, static_cast<int>(box->text().size())); }
+void TextBoxSelectAll(QLineEdit *box) {
+    box->setSelection(0, static_cast<int>(box->text().size()));
+}
 
 void SelectAllEdit::focusInEvent(QFocusEvent *event) {
     QLineEdit::focusInEvent(event);

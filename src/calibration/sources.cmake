@@ -3,3 +3,4 @@ target_sources(quillmeter_core PRIVATE
   calibration/tilt_correction.h calibration/tilt_correction.cpp
 )
 target_sources(quillmeter_core PRIVATE calibration/calibration.h calibration/calibration.cpp)
+target_sources(quillmeter_core PRIVATE calibration/marker_geometry.h calibration/marker_geometry.cpp)

@@ -26,7 +26,9 @@ QString programFolder() {
     return QCoreApplication::applicationDirPath();
 }
 
-void setProgramFolder(const QString &folder) { folderOverride() = folder; }
+void setProgramFolder(const QString &folder) {
+    folderOverride() = folder;
+}
 
 QString userConfigFolder() {
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");

@@ -1,7 +1,7 @@
 #include "lang/language_lookup.h"
 
+#include "common/file_helpers.h"
 #include "common/program_info.h"
-#include "storage/file_helpers.h"
 
 #include "common/ansi_codec.h"
 
@@ -57,7 +57,7 @@ std::optional<QString> readLanguageFile() {
     const QString path = languageFilePath();
     if (!Module1::DateiExistiert(path))
         return std::nullopt;
-    const std::optional<QByteArray> bytes = Module1::DateiBytesLesen(path);
+    const std::optional<QByteArray> bytes = Module1::readFileBytes(path);
     if (!bytes)
         return std::nullopt;
     // The file is read at every lookup; only decoding and normalising the same bytes again

@@ -4,5 +4,4 @@ target_sources(quillmeter_core PRIVATE
 
 # The language file lives beside the executable.
 configure_file(${PROJECT_SOURCE_DIR}/resources/Sprachen.txt ${QM_OUTPUT_DIR}/Sprachen.txt COPYONLY)
-target_sources(quillmeter_ui PRIVATE lang/form1_language.cpp)
 target_sources(quillmeter_ui PRIVATE lang/text_targets.h lang/text_targets.cpp)

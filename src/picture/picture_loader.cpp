@@ -43,8 +43,8 @@ std::optional<LoadedPicture> loadPictureFile(const QString &path, QSize screen) 
                size.height() / (factor * 2) >= screen.height())
             factor *= 2;
         if (factor > 1)
-            reader.setScaledSize(QSize((size.width() + factor - 1) / factor,
-                                       (size.height() + factor - 1) / factor));
+            reader.setScaledSize(
+                QSize((size.width() + factor - 1) / factor, (size.height() + factor - 1) / factor));
     }
     QImage image = reader.read();
     if (image.isNull())

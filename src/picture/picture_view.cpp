@@ -1,6 +1,6 @@
 #include "picture/picture_view.h"
 
-#include "app/twips.h"
+#include "common/ui/twips.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

@@ -2,5 +2,4 @@ target_sources(quillmeter_ui PRIVATE
   picture/full_resolution_source.h
   picture/picture_loader.h picture/picture_loader.cpp
   picture/picture_view.h picture/picture_view.cpp
-  picture/form1_picture.cpp
 )

@@ -1,16 +1,16 @@
 #include "settings/frm_settings.h"
 
-#include "app/drawings.h"
-#include "app/form1.h"
-#include "app/key_codes.h"
-#include "app/marker_label.h"
-#include "app/palette.h"
-#include "app/lazy_pixmap.h"
-#include "app/placement.h"
-#include "app/placement.h"
-#include "app/twips.h"
+#include "calibration/marker_geometry.h"
+#include "settings/settings_host.h"
+
 #include "common/module1.h"
 #include "common/numbers.h"
+#include "common/ui/drawings.h"
+#include "common/ui/key_codes.h"
+#include "common/ui/lazy_pixmap.h"
+#include "common/ui/palette.h"
+#include "common/ui/placement.h"
+#include "common/ui/twips.h"
 #include "lang/language_lookup.h"
 #include "lang/text_targets.h"
 #include "settings/click_label.h"
@@ -75,16 +75,13 @@ void setTextIfChanged(QLineEdit *box, const QString &text) {
 
 } // namespace
 
-frmSettings::frmSettings(Form1 *main) : QDialog(main), m_main(main) {
+frmSettings::frmSettings(SettingsHost *host) : QDialog(host->hostWindow()), m_host(host) {
     setObjectName(QStringLiteral("frmSettings"));
     setWindowTitle(QStringLiteral("Einstellungen"));
     // A tool window: a title and a close button, no minimise, maximise or taskbar entry.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    // Laid out in twips for the same small font as the main window.
-    QFont small = font();
-    small.setPointSizeF(8);
-    setFont(small);
+    qm::useDesignFont(this);
     createControls();
     connectControls();
     // The Load of the dialog.
@@ -96,11 +93,12 @@ void frmSettings::createControls() {
     setFixedSize(tw::toPixels(this, 7560), tw::toPixels(this, 7020));
 
     Frame1 = qm::place(new QGroupBox(QStringLiteral("Sonstige Einstellungen"), this),
-                   QStringLiteral("Frame1"), 120, 60, 7320, 2880);
+                       QStringLiteral("Frame1"), 120, 60, 7320, 2880);
     auto row = [this](int labelIndex, const QString &text, QLineEdit *&edit, const char *name,
                       const QString &initial, float top) {
         Label[labelIndex] = caption(Frame1, labelIndex, text, 120, top + 36, 1800, 252);
-        edit = qm::place(new QLineEdit(initial, Frame1), QLatin1String(name), 1980, top + 42, 495, 288);
+        edit = qm::place(new QLineEdit(initial, Frame1), QLatin1String(name), 1980, top + 42, 495,
+                         288);
     };
     row(2, QStringLiteral("Achsendicke"), txtAchsendicke, "txtAchsendicke", QStringLiteral("2"),
         kRowTop[0]);
@@ -116,9 +114,9 @@ void frmSettings::createControls() {
         lblDummyAchsen[i] =
             box(Frame1, item("lblDummyAchsen", i), left, kRowTop[0], kBoxWidth, kBoxHeight);
         const float width = kThicknessUnit * float(i + 1);
-        lblAchsenDicke[i] =
-            qm::place(new ClickLabel(Frame1), item("lblAchsenDicke", i), left + (kBoxWidth - width) / 2,
-                  kRowTop[0] + (kBoxHeight - kBarHeight) / 2, width, kBarHeight);
+        lblAchsenDicke[i] = qm::place(
+            new ClickLabel(Frame1), item("lblAchsenDicke", i), left + (kBoxWidth - width) / 2,
+            kRowTop[0] + (kBoxHeight - kBarHeight) / 2, width, kBarHeight);
     }
     for (int i = 0; i < 16; ++i)
         lblDummyFarben[i] =
@@ -136,12 +134,12 @@ void frmSettings::createControls() {
         }
     }
     cmdStandard = qm::place(new QPushButton(QStringLiteral("&Standard"), Frame1),
-                        QStringLiteral("cmdStandard"), 120, 2340, 1335, 375);
+                            QStringLiteral("cmdStandard"), 120, 2340, 1335, 375);
 
     Frame2 = qm::place(new QGroupBox(QStringLiteral("Achsengrößen angleichen (falls nur eine Achse "
-                                                "gegeben ist) im Programm: F3"),
-                                 this),
-                   QStringLiteral("Frame2"), 120, 3000, 7320, 3900);
+                                                    "gegeben ist) im Programm: F3"),
+                                     this),
+                       QStringLiteral("Frame2"), 120, 3000, 7320, 3900);
     Label[6] = caption(Frame2, 6,
                        QStringLiteral("Um diese Methode zu benutzen sollte das Bild in der "
                                       "originalgröße (gleiches X/Y Verhältnis) sein damit die "
@@ -161,9 +159,9 @@ void frmSettings::createControls() {
     for (QLabel *l : {Label[1], Label[5]})
         l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     chkBildStretch = qm::place(new QCheckBox(QStringLiteral("Bild strecken?"), Frame2),
-                           QStringLiteral("chkBildStretch"), 5280, 1080, 1920, 300);
+                               QStringLiteral("chkBildStretch"), 5280, 1080, 1920, 300);
     cmdAchsenHerstelen = qm::place(new QPushButton(QStringLiteral("Achsen standard"), Frame2),
-                               QStringLiteral("cmdAchsenHerstelen"), 5280, 1560, 1920, 375);
+                                   QStringLiteral("cmdAchsenHerstelen"), 5280, 1560, 1920, 375);
 
     // Enter in a text box must not press a button.
     for (QPushButton *b : {cmdStandard, cmdAchsenHerstelen}) {
@@ -200,7 +198,7 @@ void frmSettings::connectControls() {
     }
     connect(cmdStandard, &QPushButton::clicked, this, &frmSettings::cmdStandard_Click);
     // Any change of the box lays the picture out again, also one made by a program step.
-    connect(chkBildStretch, &QCheckBox::toggled, m_main, &Form1::Form_Resize);
+    connect(chkBildStretch, &QCheckBox::toggled, this, [this] { m_host->Form_Resize(); });
     connect(ImgXgleichY, &ClickLabel::clicked, this, &frmSettings::CropXGleichY);
     connect(ImgYgleichX, &ClickLabel::clicked, this, &frmSettings::CropYGleichX);
     connect(cmdAchsenHerstelen, &QPushButton::clicked, this,
@@ -251,18 +249,17 @@ void frmSettings::txtAchsendicke_Change() {
     const auto t =
         static_cast<float>(kThicknessUnit * qm::readLeadingNumber(txtAchsendicke->text()));
     // Left and Top stay; the ticks are not re-centred and the bars not re-attached here.
-    tw::setHeight(m_main->lblXAchse, t);
-    tw::setWidth(m_main->lblYAchse, t);
-    tw::setWidth(m_main->lblXTick, t);
-    tw::setHeight(m_main->lblYTick, t);
+    qm::Markers m = m_host->markers();
+    m.xAchse.height = t;
+    m.yAchse.width = t;
+    m.xTick.width = t;
+    m.yTick.height = t;
+    m_host->setMarkers(m);
 }
 
 void frmSettings::txtAchsenfarbe_Change() {
     checkBox(txtAchsenfarbe, QStringLiteral("5"), 0);
-    const QColor colour = qm::paletteColour(axisColour());
-    for (MarkerLabel *m :
-         {m_main->lblXAchse, m_main->lblYAchse, m_main->lblXTick, m_main->lblYTick})
-        m->setBackColour(colour);
+    m_host->setMarkerColour(qm::paletteColour(axisColour()));
     Aktualisieren();
 }
 
@@ -282,7 +279,7 @@ void frmSettings::Aktualisieren() {
 
 void frmSettings::cmdStandard_Click() {
     // The thickness the X axis marker has now, not a fixed value.
-    const double t = std::floor(double(tw::height(m_main->lblXAchse)) / kThicknessUnit);
+    const double t = std::floor(double(m_host->markers().xAchse.height) / kThicknessUnit);
     txtAchsendicke->setText(QString::number(static_cast<qint64>(t)));
     txtAchsenfarbe->setText(QStringLiteral("12"));
     txtMausCursorBild->setText(QStringLiteral("2"));
@@ -307,13 +304,14 @@ void frmSettings::SpracheEinstellen() {
 
 void frmSettings::DiesesFrmAusschalten() {
     hide();
-    m_main->show();
-    m_main->setEnabled(true);
+    QWidget *main = m_host->hostWindow();
+    main->show();
+    main->setEnabled(true);
 }
 
 void frmSettings::KeyCodeEreigniss(int KeyCode) {
     if (KeyCode == qm::keys::F1)
-        m_main->frmSettingsEinAus();
+        m_host->frmSettingsEinAus();
 }
 
 bool frmSettings::Form_KeyDown(int KeyCode) {
@@ -365,31 +363,25 @@ void frmSettings::reject() {
 // --- equal-scale axes ---
 
 void frmSettings::CropXGleichY() {
-    // Copied unchanged, fractions included.
-    tw::setWidth(m_main->lblXAchse, tw::height(m_main->lblYAchse));
-    m_main->BewegeTick(QStringLiteral("x"));
+    qm::Markers m = m_host->markers();
+    qm::CropXGleichY(m);
+    m_host->setMarkers(m);
     chkBildStretch->setChecked(false);
     if (isVisible())
         txtAchsendicke->setFocus();
 }
 
 void frmSettings::CropYGleichX() {
-    MarkerLabel *x = m_main->lblXAchse;
-    MarkerLabel *y = m_main->lblYAchse;
-    tw::setHeight(y, tw::width(x));
-    // The Y bar then ends on the centre line of the X bar.
-    tw::setTop(y, static_cast<float>(double(tw::top(x)) + qm::half(tw::height(x)) - tw::height(y)));
-    m_main->BewegeTick(QStringLiteral("y"));
+    qm::Markers m = m_host->markers();
+    qm::CropYGleichX(m);
+    m_host->setMarkers(m);
     chkBildStretch->setChecked(false);
     if (isVisible())
         txtAchsendicke->setFocus();
 }
 
 void frmSettings::cmdAchsenHerstelen_Click() {
-    const std::array<MarkerLabel *, 4> order{m_main->lblXAchse, m_main->lblXTick, m_main->lblYAchse,
-                                             m_main->lblYTick};
-    for (int i = 0; i < 4; ++i) {
-        tw::setTop(order[i], Module1::AchsenStartPos[0][i]);
-        tw::setLeft(order[i], Module1::AchsenStartPos[1][i]);
-    }
+    qm::Markers m = m_host->markers();
+    qm::resetToStartPositions(m, Module1::AchsenStartPos);
+    m_host->setMarkers(m);
 }

@@ -9,7 +9,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class ClickLabel;
-class Form1;
+class SettingsHost;
 
 // The settings dialog. Its controls are the program's settings store: the other windows read
 // them whenever they need a setting, and a project writes into them. Every change of a text box
@@ -17,7 +17,7 @@ class Form1;
 class frmSettings : public QDialog {
     Q_OBJECT
 public:
-    explicit frmSettings(Form1 *main);
+    explicit frmSettings(SettingsHost *host);
 
     // --- the settings store ---
     QLineEdit *txtAchsendicke = nullptr;      // marker thickness, 1 to 15, 14 twips each
@@ -85,5 +85,5 @@ private:
     void txtAchsendicke_Change();
     void txtAchsenfarbe_Change();
 
-    Form1 *m_main;
+    SettingsHost *m_host;
 };

@@ -1,6 +1,6 @@
 #include "settings/pointer_shapes.h"
 
-#include "app/drawings.h"
+#include "common/ui/drawings.h"
 
 namespace qm {
 
@@ -14,7 +14,8 @@ std::optional<QCursor> cursorForPointerNumber(int number) {
         return QCursor(Qt::IBeamCursor);
     case 4: {
         const QPixmap icon = drawings::cursorIconShape();
-        return QCursor(icon, qm::drawings::kCursorIconHotSpot.x(), qm::drawings::kCursorIconHotSpot.y());
+        return QCursor(icon, qm::drawings::kCursorIconHotSpot.x(),
+                       qm::drawings::kCursorIconHotSpot.y());
     }
     case 5:
     case 15:

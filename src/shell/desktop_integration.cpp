@@ -69,6 +69,8 @@ QString escapedValue(const QString &value) {
     return out;
 }
 
+} // namespace
+
 QByteArray desktopEntry(const QString &executable) {
     const QString text =
         QStringLiteral("[Desktop Entry]\n"
@@ -81,7 +83,9 @@ QByteArray desktopEntry(const QString &executable) {
                        "Exec=%1\n"
                        "Icon=%2\n"
                        "Terminal=false\n"
-                       "Categories=Graphics;Science;\n"
+                       "Categories=Science;\n"
+                       "Keywords=digitizer;chart;plot;graph;measure;\n"
+                       "Keywords[de]=Digitalisierer;Diagramm;Grafik;Kurve;messen;\n"
                        "MimeType=%3;\n")
             .arg(execLine(executable), QLatin1String(kIconName), QLatin1String(kMimeType));
     return text.toUtf8();
@@ -103,6 +107,8 @@ QByteArray mimePackage() {
             .arg(QLatin1String(kMimeType), QLatin1String(kMimeIconName));
     return text.toUtf8();
 }
+
+namespace {
 
 bool entryStarts(const QString &entryPath, const QString &executable) {
     const QByteArray expected = QStringLiteral("Exec=%1").arg(execLine(executable)).toUtf8();
@@ -173,6 +179,35 @@ QString dataHome() {
     if (!base.isEmpty() && QDir::isAbsolutePath(base))
         return base;
     return QDir::homePath() + QStringLiteral("/.local/share");
+}
+
+QStringList dataDirs() {
+    QStringList dirs;
+    const QStringList listed =
+        qEnvironmentVariable("XDG_DATA_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    for (const QString &dir : listed)
+        if (QDir::isAbsolutePath(dir))
+            dirs << QDir::cleanPath(dir);
+    if (dirs.isEmpty())
+        dirs = {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")};
+    return dirs;
+}
+
+bool installedEntryFound(const QString &programFolder, const QStringList &dataDirs) {
+    const QString folder = QDir::cleanPath(programFolder);
+    for (const QString &dir : dataDirs) {
+        const QString prefix = QFileInfo(QDir::cleanPath(dir)).path();
+        const QString base = prefix == QLatin1String("/") ? prefix : prefix + QLatin1Char('/');
+        if (folder.startsWith(base) && QFileInfo(desktopEntryPath(dir)).isFile() &&
+            QFileInfo(mimePackagePath(dir)).isFile())
+            return true;
+    }
+    return false;
+}
+
+bool associationFailed(bool, IntegrationResult desktop) {
+    // The private registry store only serves the association dialog; the desktop never reads it.
+    return desktop == IntegrationResult::Failed;
 }
 
 QString desktopEntryPath(const QString &dataHome) {

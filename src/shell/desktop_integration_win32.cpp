@@ -7,8 +7,20 @@ QString dataHome() {
     return QString();
 }
 
+QStringList dataDirs() {
+    return {};
+}
+
+bool installedEntryFound(const QString &, const QStringList &) {
+    return false;
+}
+
 IntegrationResult integrate(const Integration &) {
     return IntegrationResult::Current;
+}
+
+bool associationFailed(bool registryCommandEmpty, IntegrationResult) {
+    return registryCommandEmpty;
 }
 
 } // namespace qm::desktop

@@ -1,10 +1,9 @@
 #include "shell/frm_file_association.h"
+#include "common/ui/box_text.h"
 
-#include "app/form1.h"
-#include "app/placement.h"
-#include "app/placement.h"
-#include "app/twips.h"
 #include "common/program_info.h"
+#include "common/ui/placement.h"
+#include "common/ui/twips.h"
 #include "shell/file_drop_filter.h"
 #include "shell/file_type_registration.h"
 
@@ -44,53 +43,52 @@ frmFileAssociation::frmFileAssociation(QWidget *parent)
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("frmFileAssociation"));
     setWindowTitle(QStringLiteral("Dateityp mit Programm assoziieren"));
-    // Laid out in twips for a small dialog font.
-    QFont small = font();
-    small.setPointSizeF(8);
-    setFont(small);
+    qm::useDesignFont(this);
     qm::fixOuterSize(this, kWidth, kHeight);
 
     Label1 = qm::designLabel(this, "Label1", QStringLiteral("Dateiendung:"), 360, 288, 960, 192);
     txtEndung =
         qm::place(new QLineEdit(QStringLiteral("qlm"), this), "txtEndung", 2544, 240, 6948, 288);
-    Label3 =
-        qm::designLabel(this, "Label3", QStringLiteral("Beschreibung/ Bezeichnung:"), 360, 696, 2040, 192);
-    txtBeschreibung = qm::place(new QLineEdit(QStringLiteral("Quillmeter"), this), "txtBeschreibung",
-                            2544, 648, 6948, 288);
+    Label3 = qm::designLabel(this, "Label3", QStringLiteral("Beschreibung/ Bezeichnung:"), 360, 696,
+                             2040, 192);
+    txtBeschreibung = qm::place(new QLineEdit(QStringLiteral("Quillmeter"), this),
+                                "txtBeschreibung", 2544, 648, 6948, 288);
     Label7 = qm::designLabel(this, "Label7",
-                   QStringLiteral("Endung wird mit folgender EXE verknüpft: (Drag&Drop)"), 360,
-                   1128, 2172, 432);
+                             QStringLiteral("Endung wird mit folgender EXE verknüpft: (Drag&Drop)"),
+                             360, 1128, 2172, 432);
     txtEXE = multiLine(this, "txtEXE", 2544, 1080, 6948, 612);
-    Form1::setBoxText(txtEXE, QStringLiteral("wird beim starten eingefügt\r\n"));
-    Label6 =
-        qm::designLabel(this, "Label6", QStringLiteral("mitgelieferter Parameter: (%1 für den Dateinamen)"),
-              360, 1728, 1812, 552);
+    qm::setBoxText(txtEXE, QStringLiteral("wird beim starten eingefügt\r\n"));
+    Label6 = qm::designLabel(this, "Label6",
+                             QStringLiteral("mitgelieferter Parameter: (%1 für den Dateinamen)"),
+                             360, 1728, 1812, 552);
     txtParameter =
         qm::place(new QLineEdit(QStringLiteral("%1"), this), "txtParameter", 2544, 1848, 6948, 288);
 
-    Frame1 = qm::place(new QGroupBox(QStringLiteral("Icon"), this), "Frame1", 120, 2448, 9492, 2772);
-    optIcon[0] = qm::place(new QRadioButton(QStringLiteral("aus Pfad"), Frame1), "optIcon0", 240, 240,
-                       1332, 372);
-    optIcon[1] = qm::place(new QRadioButton(QStringLiteral("aus EXE Datei"), Frame1), "optIcon1", 1680,
-                       240, 1332, 372);
+    Frame1 =
+        qm::place(new QGroupBox(QStringLiteral("Icon"), this), "Frame1", 120, 2448, 9492, 2772);
+    optIcon[0] = qm::place(new QRadioButton(QStringLiteral("aus Pfad"), Frame1), "optIcon0", 240,
+                           240, 1332, 372);
+    optIcon[1] = qm::place(new QRadioButton(QStringLiteral("aus EXE Datei"), Frame1), "optIcon1",
+                           1680, 240, 1332, 372);
     optIcon[1]->setChecked(true);
-    lblIconPfad = qm::designLabel(Frame1, "lblIconPfad", QStringLiteral("Icon Pfad: (Drag&Drop)"), 240, 1008,
-                        1332, 432);
+    lblIconPfad = qm::designLabel(Frame1, "lblIconPfad", QStringLiteral("Icon Pfad: (Drag&Drop)"),
+                                  240, 1008, 1332, 432);
     txtIconPfad = multiLine(Frame1, "txtIconPfad", 2424, 840, 6948, 612);
     lblIconPfad->setEnabled(false);
     txtIconPfad->setEnabled(false);
     lblIconAusEXE =
         qm::designLabel(Frame1, "lblIconAusEXE",
-              QStringLiteral("Icon wird aus folgender EXE Darei extrahiert (Drag&Drop):"), 240,
-              1608, 2172, 432);
+                        QStringLiteral("Icon wird aus folgender EXE Darei extrahiert (Drag&Drop):"),
+                        240, 1608, 2172, 432);
     txtIconEXE = multiLine(Frame1, "txtIconEXE", 2424, 1560, 6948, 612);
-    lblIconNummer = qm::designLabel(Frame1, "lblIconNummer", QStringLiteral("Icon Nummer aus dieser EXE:"),
-                          240, 2328, 2172, 312);
-    txtIconNummer =
-        qm::place(new QLineEdit(QStringLiteral("0"), Frame1), "txtIconNummer", 2424, 2280, 6948, 288);
+    lblIconNummer =
+        qm::designLabel(Frame1, "lblIconNummer", QStringLiteral("Icon Nummer aus dieser EXE:"), 240,
+                        2328, 2172, 312);
+    txtIconNummer = qm::place(new QLineEdit(QStringLiteral("0"), Frame1), "txtIconNummer", 2424,
+                              2280, 6948, 288);
 
     cmdVerknüpfe = qm::place(new QPushButton(QStringLiteral("&erstelle Registry Einreäge"), this),
-                         "cmdVerknüpfe", 240, 5328, 1572, 492);
+                             "cmdVerknüpfe", 240, 5328, 1572, 492);
     lblErgebnis = qm::designLabel(this, "lblErgebnis", QString(), 1920, 5328, 7572, 492);
 
     for (int i = 0; i < 2; ++i) {
@@ -105,12 +103,12 @@ frmFileAssociation::frmFileAssociation(QWidget *parent)
     // the icon. The parameter and the icon number take drops and ignore them.
     connect(FileDropFilter::install(txtEXE), &FileDropFilter::filesDropped, this,
             [this](const QStringList &paths) {
-                Form1::setBoxText(txtEXE, paths.first());
-                Form1::setBoxText(txtIconEXE, Form1::boxText(txtEXE));
+                qm::setBoxText(txtEXE, paths.first());
+                qm::setBoxText(txtIconEXE, qm::boxText(txtEXE));
             });
     for (QPlainTextEdit *box : {txtIconEXE, txtIconPfad}) {
         connect(FileDropFilter::install(box), &FileDropFilter::filesDropped, this,
-                [box](const QStringList &paths) { Form1::setBoxText(box, paths.first()); });
+                [box](const QStringList &paths) { qm::setBoxText(box, paths.first()); });
     }
     FileDropFilter::install(txtParameter);
     FileDropFilter::install(txtIconNummer);
@@ -120,8 +118,8 @@ frmFileAssociation::frmFileAssociation(QWidget *parent)
 
 void frmFileAssociation::Form_Activate() {
     const QString exe = thisExecutable();
-    Form1::setBoxText(txtEXE, exe);
-    Form1::setBoxText(txtIconEXE, exe);
+    qm::setBoxText(txtEXE, exe);
+    qm::setBoxText(txtIconEXE, exe);
 }
 
 void frmFileAssociation::optIcon_Click(int) {
@@ -133,11 +131,11 @@ void frmFileAssociation::optIcon_Click(int) {
 }
 
 void frmFileAssociation::cmdVerknüpfe_Click() {
-    const QString icon = optIcon[0]->isChecked() ? Form1::boxText(txtIconPfad)
-                                                 : Form1::boxText(txtIconEXE) + QLatin1Char(',') +
-                                                       txtIconNummer->text();
+    const QString icon = optIcon[0]->isChecked()
+                             ? qm::boxText(txtIconPfad)
+                             : qm::boxText(txtIconEXE) + QLatin1Char(',') + txtIconNummer->text();
     const QString report =
-        qm::RegisterFileType(txtEndung->text(), Form1::boxText(txtEXE), txtParameter->text(), icon);
+        qm::RegisterFileType(txtEndung->text(), qm::boxText(txtEXE), txtParameter->text(), icon);
     lblErgebnis->setText(QString(report).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 

@@ -1,7 +1,7 @@
 #include "shell/mod_registry.h"
 
 #include "common/ansi_codec.h"
-#include "shell/file_type_registration.h"
+#include "shell/file_type_keys.h"
 #include "shell/registry_store.h"
 
 #include <QtEndian>

@@ -1,8 +1,8 @@
 #include "storage/project_file.h"
 
 #include "common/ansi_codec.h"
+#include "common/file_helpers.h"
 #include "common/numbers.h"
-#include "storage/file_helpers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -195,7 +195,7 @@ constexpr qsizetype kMaxFileNameBytes = 255;
 
 // "." and ".." would name a folder, not a picture beside the project.
 QString pictureFileName(const QString &value) {
-    const Module1::PfadTeile parts = Module1::PfadZerlegen(value);
+    const Module1::PathParts parts = Module1::PfadZerlegen(value);
     const QString name = parts.name + parts.endung;
     if (name == QLatin1String(".") || name == QLatin1String(".."))
         return {};
@@ -207,7 +207,7 @@ QString pictureFileName(const QString &value) {
 } // namespace
 
 QString projectPathFor(const QString &picturePath) {
-    const Module1::PfadTeile parts = Module1::PfadZerlegen(picturePath);
+    const Module1::PathParts parts = Module1::PfadZerlegen(picturePath);
     return parts.ordner + parts.name + QLatin1String(".qlm");
 }
 
@@ -215,7 +215,7 @@ QByteArray writeProject(const ProjectState &s) {
     QString out;
     out.reserve(2048 + s.txtErg.size() + s.txtAvg.size());
     Writer w{out};
-    const Module1::PfadTeile picture = Module1::PfadZerlegen(s.picturePath);
+    const Module1::PathParts picture = Module1::PfadZerlegen(s.picturePath);
     w.text(kBild, picture.name + picture.endung);
     visitValueLines(s, w);
     w.line(kErgAnfang, {});
@@ -272,7 +272,7 @@ std::optional<ProjectRead> readProject(const QByteArray &bytes, const QString &p
     return r;
 }
 
-std::optional<ProjectRead> ProjektLadenDatei(const QString &path) {
+std::optional<ProjectRead> readProjectFile(const QString &path) {
     QFile file(path);
     // A pipe or a device would block the opening or never end.
     if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) ||

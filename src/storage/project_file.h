@@ -81,6 +81,6 @@ std::optional<ProjectRead> readProject(const QByteArray &bytes, const QString &p
 
 // Reads the project file at path. Empty when the file is missing, unreadable, empty or larger
 // than Module1::kMaxTextFileBytes.
-std::optional<ProjectRead> ProjektLadenDatei(const QString &path);
+std::optional<ProjectRead> readProjectFile(const QString &path);
 
 } // namespace qm

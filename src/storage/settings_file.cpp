@@ -1,10 +1,10 @@
 #include "storage/settings_file.h"
 
+#include "common/file_helpers.h"
 #include "common/module1.h"
 #include "common/numbers.h"
 #include "common/program_info.h"
 #include "lang/language_lookup.h"
-#include "storage/file_helpers.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,7 +20,7 @@ std::optional<bool> &writableOverride() {
     return writable;
 }
 
-bool programFolderWritable(const QString &folder) {
+bool folderWritable(const QString &folder) {
     if (writableOverride())
         return *writableOverride();
     const QFileInfo existing(folder + kFileName);
@@ -32,14 +32,17 @@ bool programFolderWritable(const QString &folder) {
 
 } // namespace
 
+bool programFolderWritable() {
+    return folderWritable(programFolder());
+}
+
 void overrideProgramFolderWritable(std::optional<bool> writable) {
     writableOverride() = writable;
 }
 
 QString settingsFilePath() {
-    const QString folder = programFolder();
-    if (programFolderWritable(folder))
-        return folder + kFileName;
+    if (programFolderWritable())
+        return programFolder() + kFileName;
     return userConfigFolder() + kFileName;
 }
 

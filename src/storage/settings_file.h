@@ -12,6 +12,10 @@ namespace qm {
 // system prefix.
 QString settingsFilePath();
 
+// Whether the program may keep its files beside the executable: the folder, or a Settings.txt
+// already there, can be written.
+bool programFolderWritable();
+
 // Tests decide whether the program folder counts as writable; std::nullopt asks the file
 // system again.
 void overrideProgramFolderWritable(std::optional<bool> writable);

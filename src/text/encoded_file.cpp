@@ -1,7 +1,7 @@
 #include "text/encoded_file.h"
 
 #include "common/ansi_codec.h"
-#include "storage/file_helpers.h"
+#include "common/file_helpers.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -29,13 +29,14 @@ private slots:
     void layout();
     void linkOpensManual_data();
     void linkOpensManual();
+    void builtProgramOpensManual();
     void descriptionFollowsLanguage();
 };
 
 namespace {
 
 frmAbout *openAbout(StartedForm &f) {
-    f->mnuAbout->trigger();
+    f.c.mnuAbout->trigger();
     frmAbout *about = f->aboutWindow();
     if (!QTest::qWaitForWindowExposed(about))
         return nullptr;
@@ -160,6 +161,26 @@ void TestAbout::linkOpensManual() {
         QCOMPARE(recorder.opened, QList<QUrl>{QUrl::fromLocalFile(expectedPath)});
     QVERIFY(f.messages.isEmpty());
     QVERIFY(about->isVisible());
+}
+
+void TestAbout::builtProgramOpensManual() {
+    StartedForm f;
+    // The program as the build leaves it, in its build folder.
+    qm::setProgramFolder(QStringLiteral(QM_PROGRAM_DIR));
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+    frmAbout *about = openAbout(f);
+    QVERIFY(about);
+    QTest::mouseClick(about->Label2, Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QCOMPARE(recorder.opened.size(), 1);
+    QFile opened(recorder.opened.first().toLocalFile());
+    QFile manual(QStringLiteral(QM_SOURCE_DIR "/README.md"));
+    QVERIFY(opened.open(QIODevice::ReadOnly) && manual.open(QIODevice::ReadOnly));
+    QCOMPARE(opened.readAll(), manual.readAll());
+    // The picture the manual shows, beside it as in the source tree.
+    QVERIFY(QFileInfo(QFileInfo(opened).dir().filePath(QStringLiteral("docs/screenshot.png")))
+                .isFile());
 }
 
 void TestAbout::descriptionFollowsLanguage() {

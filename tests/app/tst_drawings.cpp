@@ -1,4 +1,4 @@
-#include "app/drawings.h"
+#include "common/ui/drawings.h"
 
 #include <QImage>
 #include <QTest>
@@ -73,7 +73,7 @@ const QRectF kWhole(0, 0, 1, 1);
 } // namespace
 
 // The program's drawn pictures: sizes at both scales, and that each shows what it should.
-class tst_drawings : public QObject {
+class TestDrawings : public QObject {
     Q_OBJECT
 
 private slots:
@@ -170,5 +170,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_drawings)
+QTEST_MAIN(TestDrawings)
 #include "tst_drawings.moc"

@@ -6,17 +6,17 @@
 
 #include <QAction>
 #include <QFile>
-#include <QMenuBar>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 namespace tw = qm::twips;
 
-class tst_form1 : public QObject {
+class TestForm1 : public QObject {
     Q_OBJECT
 
 private:
@@ -53,7 +53,7 @@ private slots:
             QVERIFY(image.save(jpeg, "JPEG"));
         }
         StartedForm f(jpeg);
-        QVERIFY(f->imgBild->hasPicture());
+        QVERIFY(f.c.imgBild->hasPicture());
         QVERIFY(imagePluginLoaded());
     }
 
@@ -77,11 +77,11 @@ private slots:
             QCOMPARE(Module1::AchsenStartPos[0][i], tops[i]);
             QCOMPARE(Module1::AchsenStartPos[1][i], lefts[i]);
         }
-        QCOMPARE(f->VerschiebeObjekt, static_cast<QWidget *>(f->lblXAchse));
-        QVERIFY(f->Timer1->isActive());
-        QCOMPARE(f->Timer1->interval(), 400);
-        QVERIFY(f->lblpfad->text().isEmpty());
-        QVERIFY(!f->imgBild->hasPicture());
+        QCOMPARE(activeObject(f), static_cast<QWidget *>(f.c.lblXAchse));
+        QVERIFY(f.c.Timer1->isActive());
+        QCOMPARE(f.c.Timer1->interval(), 400);
+        QVERIFY(f.c.lblpfad->text().isEmpty());
+        QVERIFY(!f.c.imgBild->hasPicture());
     }
 
     void controlsStandAsDesigned_data() {
@@ -134,31 +134,31 @@ private slots:
         // Without a language file the window keeps its design texts.
         StartedForm f(QString(), false);
         QCOMPARE(f.messages, QStringList{QStringLiteral("Error: Language file not found")});
-        QVERIFY(!f->frmAchsen->isVisible());
-        QVERIFY(!f->frameHelp->isVisible());
-        QVERIFY(!f->frameSem->isVisible());
-        QVERIFY(!f->PicDummy->isVisible());
-        QCOMPARE(f->frmAchsen->title(), QStringLiteral("Achsen Modus"));
-        QCOMPARE(f->frameHelp->title(), QStringLiteral("Help Modus"));
-        QCOMPARE(f->mnuSaveSettings->text(), QStringLiteral("&Speichern"));
-        QCOMPARE(f->mnuSaveSettings->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
-        QCOMPARE(f->mnuLoadSettings->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
-        QCOMPARE(f->mnuSwapAchse->shortcut(), QKeySequence(Qt::Key_F2));
-        QCOMPARE(f->mnuCropAxes->shortcut(), QKeySequence(Qt::Key_F3));
-        QCOMPARE(f->mnuEinstellungen->shortcut(), QKeySequence(Qt::Key_F4));
-        QVERIFY(!f->mnuFileAssoc->isVisible());
-        QVERIFY(!f->mnuFileAssoc->isEnabled());
-        QVERIFY(!f->mnuHelp->isVisible());
-        QVERIFY(f->mnuAbout->isVisible());
+        QVERIFY(!f.c.frmAchsen->isVisible());
+        QVERIFY(!f.c.frameHelp->isVisible());
+        QVERIFY(!f.c.frameSem->isVisible());
+        QVERIFY(!f.c.PicDummy->isVisible());
+        QCOMPARE(f.c.frmAchsen->title(), QStringLiteral("Achsen Modus"));
+        QCOMPARE(f.c.frameHelp->title(), QStringLiteral("Help Modus"));
+        QCOMPARE(f.c.mnuSaveSettings->text(), QStringLiteral("&Speichern"));
+        QCOMPARE(f.c.mnuSaveSettings->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+        QCOMPARE(f.c.mnuLoadSettings->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+        QCOMPARE(f.c.mnuSwapAchse->shortcut(), QKeySequence(Qt::Key_F2));
+        QCOMPARE(f.c.mnuCropAxes->shortcut(), QKeySequence(Qt::Key_F3));
+        QCOMPARE(f.c.mnuEinstellungen->shortcut(), QKeySequence(Qt::Key_F4));
+        QVERIFY(!f.c.mnuFileAssoc->isVisible());
+        QVERIFY(!f.c.mnuFileAssoc->isEnabled());
+        QVERIFY(!f.c.mnuHelp->isVisible());
+        QVERIFY(f.c.mnuAbout->isVisible());
         // Markers lie above the picture.
         const QWidgetList kids = [&] {
             QWidgetList l;
-            for (QObject *o : f->frameHaupt->children())
+            for (QObject *o : f.c.frameHaupt->children())
                 if (auto *w = qobject_cast<QWidget *>(o))
                     l << w;
             return l;
         }();
-        QVERIFY(kids.indexOf(f->lblXAchse) > kids.indexOf(f->imgBild));
+        QVERIFY(kids.indexOf(f.c.lblXAchse) > kids.indexOf(f.c.imgBild));
     }
 
     // The window's worked example: 12690 × 9435 twips.
@@ -181,26 +181,26 @@ private slots:
         const QString picture =
             pixelWidth ? paintedPicture(dir, pixelWidth, pixelHeight) : QString();
         StartedForm f(picture);
-        QCOMPARE(f->BildPixelBreite, pixelWidth);
-        QCOMPARE(f->BildPixelHoehe, pixelHeight);
+        QCOMPARE(f->property("BildPixelBreite").toInt(), pixelWidth);
+        QCOMPARE(f->property("BildPixelHoehe").toInt(), pixelHeight);
         f->setFormWidth(12690);
         f->setFormHeight(9435);
         QCOMPARE(f->formWidth(), 12690.0f);
         QCOMPARE(f->formHeight(), 9435.0f);
-        QCOMPARE(tw::width(f->frameHaupt), 12690.0f);
-        QCOMPARE(tw::height(f->frameHaupt), 8735.0f);
-        QCOMPARE(tw::left(f->Frame2), 10248.0f);
-        QCOMPARE(tw::height(f->Frame2), 8635.0f);
-        QCOMPARE(tw::height(f->txtErg), 7103.0f);
-        QCOMPARE(tw::top(f->txtAvg), 7803.0f);
-        QCOMPARE(tw::width(f->Frame1), 9998.0f);
-        QCOMPARE(tw::width(f->lblpfad), 9698.0f);
-        QCOMPARE(tw::width(f->imgBild), imageWidth);
-        QCOMPARE(tw::height(f->imgBild), imageHeight);
-        QCOMPARE(tw::left(f->imgBild), 120.0f);
-        QCOMPARE(tw::top(f->imgBild), 2160.0f);
-        QCOMPARE(tw::height(f->Frame1), 2052.0f);
-        QCOMPARE(tw::width(f->Frame2), 2292.0f);
+        QCOMPARE(tw::width(f.c.frameHaupt), 12690.0f);
+        QCOMPARE(tw::height(f.c.frameHaupt), 8735.0f);
+        QCOMPARE(tw::left(f.c.Frame2), 10248.0f);
+        QCOMPARE(tw::height(f.c.Frame2), 8635.0f);
+        QCOMPARE(tw::height(f.c.txtErg), 7103.0f);
+        QCOMPARE(tw::top(f.c.txtAvg), 7803.0f);
+        QCOMPARE(tw::width(f.c.Frame1), 9998.0f);
+        QCOMPARE(tw::width(f.c.lblpfad), 9698.0f);
+        QCOMPARE(tw::width(f.c.imgBild), imageWidth);
+        QCOMPARE(tw::height(f.c.imgBild), imageHeight);
+        QCOMPARE(tw::left(f.c.imgBild), 120.0f);
+        QCOMPARE(tw::top(f.c.imgBild), 2160.0f);
+        QCOMPARE(tw::height(f.c.Frame1), 2052.0f);
+        QCOMPARE(tw::width(f.c.Frame2), 2292.0f);
     }
 
     void pictureLoadFitsWindowHeight() {
@@ -214,26 +214,26 @@ private slots:
     void twipsReadBackExactly() {
         StartedForm f;
         for (float v : {734.0f, 8777.333f, 0.5f, 1.0f / 3.0f, 12345.678f}) {
-            QVERIFY(tw::setLeft(f->lblXTick, v));
-            QCOMPARE(tw::left(f->lblXTick), v);
+            QVERIFY(tw::setLeft(f.c.lblXTick, v));
+            QCOMPARE(tw::left(f.c.lblXTick), v);
         }
-        QVERIFY(!tw::setWidth(f->lblXTick, -1));
-        QCOMPARE(tw::width(f->lblXTick), 28.0f);
+        QVERIFY(!tw::setWidth(f.c.lblXTick, -1));
+        QCOMPARE(tw::width(f.c.lblXTick), 28.0f);
         // 734 twips stand at pixel 49 at 96 dpi.
-        QVERIFY(tw::setLeft(f->lblXAchse, 734));
-        QCOMPARE(f->lblXAchse->x(), 49);
+        QVERIFY(tw::setLeft(f.c.lblXAchse, 734));
+        QCOMPARE(f.c.lblXAchse->x(), 49);
     }
 
     void tooSmallWindowKeepsSizes() {
         StartedForm f;
-        const float ergHeight = tw::height(f->txtErg);
+        const float ergHeight = tw::height(f.c.txtErg);
         f->setFormHeight(1500);
         // Frame2 would get a negative height: it and the boxes below keep theirs.
-        QVERIFY(tw::height(f->Frame2) >= 0);
-        QVERIFY(tw::height(f->txtErg) >= 0);
-        QCOMPARE(tw::height(f->txtErg), ergHeight);
+        QVERIFY(tw::height(f.c.Frame2) >= 0);
+        QVERIFY(tw::height(f.c.txtErg) >= 0);
+        QCOMPARE(tw::height(f.c.txtErg), ergHeight);
     }
 };
 
-QTEST_MAIN(tst_form1)
+QTEST_MAIN(TestForm1)
 #include "tst_form1.moc"

@@ -37,11 +37,11 @@ QStringList snapshot(const QString &folder) {
 }
 
 // A pointer move over the picture still produces a readout: the window has survived.
-bool readoutWorks(Form1 *f) {
+bool readoutWorks(const FormControls &f) {
     for (const QPoint at : {QPoint(1814, 2114), QPoint(2814, 1114)}) {
-        f->lblCoords->clear();
-        twipsMove(f->imgBild, at.x(), at.y());
-        if (f->lblCoords->text().isEmpty())
+        f.lblCoords->clear();
+        twipsMove(f.imgBild, at.x(), at.y());
+        if (f.lblCoords->text().isEmpty())
             return false;
     }
     return true;
@@ -60,8 +60,8 @@ QString changes(const QStringList &before, const QStringList &after) {
 }
 
 // The start rebuilds the desktop's caches in the background; their writes belong to the start.
-void waitForStartUpWrites(Form1 *f) {
-    QList<QProcess *> tools = f->findChildren<QProcess *>();
+void waitForStartUpWrites(const FormControls &f) {
+    QList<QProcess *> tools = f.form->findChildren<QProcess *>();
     tools += qApp->findChildren<QProcess *>();
     for (QProcess *tool : tools)
         if (tool->state() != QProcess::NotRunning)
@@ -72,7 +72,7 @@ void waitForStartUpWrites(Form1 *f) {
 } // namespace
 Q_DECLARE_METATYPE(Expect)
 
-class tst_hostile_inputs : public QObject {
+class TestHostileInputs : public QObject {
     Q_OBJECT
 
 private slots:
@@ -98,12 +98,12 @@ private slots:
         QVERIFY(writeFile(path, bytes));
 
         StartedForm f;
-        waitForStartUpWrites(f.get());
+        waitForStartUpWrites(f);
         f->BildOderQLMLaden(good);
-        QCOMPARE(f->BildPixelBreite, 400);
-        QCOMPARE(f->BildPixelHoehe, 300);
-        const qint64 goodKey = f->imgBild->picture().cacheKey();
-        QVERIFY(!f->imgBild->picture().isNull());
+        QCOMPARE(f->property("BildPixelBreite").toInt(), 400);
+        QCOMPARE(f->property("BildPixelHoehe").toInt(), 300);
+        const qint64 goodKey = f.c.imgBild->picture().cacheKey();
+        QVERIFY(!f.c.imgBild->picture().isNull());
 
         const QStringList picturesBefore = snapshot(pictures.path());
         const QStringList programBefore = snapshot(f.folder.path());
@@ -118,18 +118,18 @@ private slots:
 
         switch (expect) {
         case Expect::KeepsPicture:
-            QCOMPARE(f->imgBild->picture().cacheKey(), goodKey);
-            QCOMPARE(f->BildPixelBreite, 400);
-            QCOMPARE(f->BildPixelHoehe, 300);
+            QCOMPARE(f.c.imgBild->picture().cacheKey(), goodKey);
+            QCOMPARE(f->property("BildPixelBreite").toInt(), 400);
+            QCOMPARE(f->property("BildPixelHoehe").toInt(), 300);
             break;
         case Expect::LoadsPicture:
-            QVERIFY(f->imgBild->picture().cacheKey() != goodKey);
-            QCOMPARE(f->BildPixelBreite, 123);
-            QCOMPARE(f->BildPixelHoehe, 77);
+            QVERIFY(f.c.imgBild->picture().cacheKey() != goodKey);
+            QCOMPARE(f->property("BildPixelBreite").toInt(), 123);
+            QCOMPARE(f->property("BildPixelHoehe").toInt(), 77);
             break;
         case Expect::Project:
             QVERIFY(f->isVisible());
-            QVERIFY(readoutWorks(f.get()));
+            QVERIFY(readoutWorks(f));
             break;
         }
         QVERIFY(f.messages.isEmpty());
@@ -185,13 +185,13 @@ private slots:
                 QCOMPARE(f.readAll(), garbage);
             }
 
-            waitForStartUpWrites(&form);
+            waitForStartUpWrites(FormControls(&form));
             const QStringList programBefore = snapshot(folder.path());
             const QStringList picturesBefore = snapshot(pictures.path());
             form.BildOderQLMLaden(good);
-            QCOMPARE(form.BildPixelBreite, 400);
-            QVERIFY(!form.imgBild->picture().isNull());
-            QVERIFY(readoutWorks(&form));
+            QCOMPARE(form.property("BildPixelBreite").toInt(), 400);
+            QVERIFY(!FormControls(&form).imgBild->picture().isNull());
+            QVERIFY(readoutWorks(FormControls(&form)));
             const QStringList programAfter = snapshot(folder.path());
             QVERIFY2(programAfter == programBefore,
                      qPrintable(changes(programBefore, programAfter)));
@@ -205,5 +205,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_hostile_inputs)
+QTEST_MAIN(TestHostileInputs)
 #include "tst_hostile_inputs.moc"

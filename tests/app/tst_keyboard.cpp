@@ -21,8 +21,8 @@ struct MarkerRects {
 };
 
 MarkerRects rectsOf(const StartedForm &f) {
-    return {twipsRect(f->lblXAchse), twipsRect(f->lblXTick), twipsRect(f->lblYAchse),
-            twipsRect(f->lblYTick)};
+    return {twipsRect(f.c.lblXAchse), twipsRect(f.c.lblXTick), twipsRect(f.c.lblYAchse),
+            twipsRect(f.c.lblYTick)};
 }
 
 void compareRects(const MarkerRects &now, const MarkerRects &expected) {
@@ -33,20 +33,20 @@ void compareRects(const MarkerRects &now, const MarkerRects &expected) {
 }
 
 // The markers as the start-up leaves them with the default thickness.
-const MarkerRects kStart{{734, 8040, 2400, 28}, {3120, 7935, 28, 210}, {720, 6494, 28, 1560},
-                         {630, 6480, 180, 28}};
+const MarkerRects kStart{
+    {734, 8040, 2400, 28}, {3120, 7935, 28, 210}, {720, 6494, 28, 1560}, {630, 6480, 180, 28}};
 
 void focusSink(StartedForm &f) {
     f->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f.get()));
-    f->txtCoords->setFocus();
-    QTRY_VERIFY(f->txtCoords->hasFocus());
+    f.c.txtCoords->setFocus();
+    QTRY_VERIFY(f.c.txtCoords->hasFocus());
 }
 
 } // namespace
 
 // The keys that work while the invisible sink txtCoords holds the focus.
-class tst_keyboard : public QObject {
+class TestKeyboard : public QObject {
     Q_OBJECT
 
 private slots:
@@ -65,30 +65,27 @@ private slots:
         const MarkerRects s = kStart;
 
         // The tick is re-centred on the moved axis and the other axis' end follows.
-        QTest::newRow("Up, X axis") << int(Qt::Key_Up) << none << false
-                                    << QRectF(734, 7740, 2400, 28) << QRectF(3120, 7649, 28, 210)
-                                    << QRectF(720, 6494, 28, 1260) << s.yTick;
-        QTest::newRow("Shift+Up, X axis") << int(Qt::Key_Up) << shift << false
-                                          << QRectF(734, 7940, 2400, 28)
-                                          << QRectF(3120, 7849, 28, 210)
-                                          << QRectF(720, 6494, 28, 1460) << s.yTick;
-        QTest::newRow("Ctrl+Down, X axis") << int(Qt::Key_Down) << ctrl << false
-                                           << QRectF(734, 8090, 2400, 28)
-                                           << QRectF(3120, 7999, 28, 210)
-                                           << QRectF(720, 6494, 28, 1610) << s.yTick;
+        QTest::newRow("Up, X axis")
+            << int(Qt::Key_Up) << none << false << QRectF(734, 7740, 2400, 28)
+            << QRectF(3120, 7649, 28, 210) << QRectF(720, 6494, 28, 1260) << s.yTick;
+        QTest::newRow("Shift+Up, X axis")
+            << int(Qt::Key_Up) << shift << false << QRectF(734, 7940, 2400, 28)
+            << QRectF(3120, 7849, 28, 210) << QRectF(720, 6494, 28, 1460) << s.yTick;
+        QTest::newRow("Ctrl+Down, X axis")
+            << int(Qt::Key_Down) << ctrl << false << QRectF(734, 8090, 2400, 28)
+            << QRectF(3120, 7999, 28, 210) << QRectF(720, 6494, 28, 1610) << s.yTick;
         // Moved sideways, the X axis is put back on the Y axis' centre line: its tick moved.
-        QTest::newRow("Ctrl+Shift+Right, X axis") << int(Qt::Key_Right) << (ctrl | shift) << false
-                                                  << QRectF(734, 8040, 2410, 28)
-                                                  << QRectF(3130, 7949, 28, 210) << s.yAchse
-                                                  << s.yTick;
-        QTest::newRow("Left, Y axis") << int(Qt::Key_Left) << none << true
-                                      << QRectF(434, 8040, 2700, 28) << s.xTick
-                                      << QRectF(420, 6494, 28, 1560) << QRectF(344, 6480, 180, 28);
-        QTest::newRow("Shift+Down, Y axis") << int(Qt::Key_Down) << shift << true << s.xAchse
-                                            << s.xTick << QRectF(720, 6594, 28, 1460)
-                                            << QRectF(644, 6580, 180, 28);
-        QTest::newRow("Alt+Up, X axis") << int(Qt::Key_Up) << alt << false << s.xAchse << s.xTick
-                                        << s.yAchse << s.yTick;
+        QTest::newRow("Ctrl+Shift+Right, X axis")
+            << int(Qt::Key_Right) << (ctrl | shift) << false << QRectF(734, 8040, 2410, 28)
+            << QRectF(3130, 7949, 28, 210) << s.yAchse << s.yTick;
+        QTest::newRow("Left, Y axis")
+            << int(Qt::Key_Left) << none << true << QRectF(434, 8040, 2700, 28) << s.xTick
+            << QRectF(420, 6494, 28, 1560) << QRectF(344, 6480, 180, 28);
+        QTest::newRow("Shift+Down, Y axis")
+            << int(Qt::Key_Down) << shift << true << s.xAchse << s.xTick
+            << QRectF(720, 6594, 28, 1460) << QRectF(644, 6580, 180, 28);
+        QTest::newRow("Alt+Up, X axis")
+            << int(Qt::Key_Up) << alt << false << s.xAchse << s.xTick << s.yAchse << s.yTick;
         QTest::newRow("Alt+Shift+Left, Y axis") << int(Qt::Key_Left) << (alt | shift) << true
                                                 << s.xAchse << s.xTick << s.yAchse << s.yTick;
         QTest::newRow("Ctrl+Alt+Right, X axis") << int(Qt::Key_Right) << (ctrl | alt) << false
@@ -106,9 +103,9 @@ private slots:
         StartedForm f;
         focusSink(f);
         compareRects(rectsOf(f), kStart);
-        f->VerschiebeObjekt = yAxis ? static_cast<QWidget *>(f->lblYAchse)
-                                    : static_cast<QWidget *>(f->lblXAchse);
-        QTest::keyClick(f->txtCoords, Qt::Key(key), modifiers);
+        setActiveObject(f, yAxis ? static_cast<QWidget *>(f.c.lblYAchse)
+                                 : static_cast<QWidget *>(f.c.lblXAchse));
+        QTest::keyClick(f.c.txtCoords, Qt::Key(key), modifiers);
         compareRects(rectsOf(f), {xAchse, xTick, yAchse, yTick});
     }
 
@@ -117,9 +114,9 @@ private slots:
         focusSink(f);
         for (int i = 0; i < 3; ++i) {
             QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Up, Qt::ShiftModifier, QString(), i > 0);
-            QApplication::sendEvent(f->txtCoords, &repeat);
+            QApplication::sendEvent(f.c.txtCoords, &repeat);
         }
-        QCOMPARE(tw::top(f->lblXAchse), 8040.0f - 300);
+        QCOMPARE(tw::top(f.c.lblXAchse), 8040.0f - 300);
     }
 
     void arrowsMovePointerWhenPictureActive_data() {
@@ -145,15 +142,15 @@ private slots:
         StartedForm f;
         focusSink(f);
         // As after a press on the picture.
-        f->VerschiebeObjekt = f->imgBild;
+        setActiveObject(f, f.c.imgBild);
         // Left of the window, so the pointer's moves reach no control.
         const QPoint start(100, 100);
         QCursor::setPos(start);
         QCOMPARE(QCursor::pos(), start);
-        QTest::keyClick(f->txtCoords, Qt::Key(key), modifiers);
+        QTest::keyClick(f.c.txtCoords, Qt::Key(key), modifiers);
         QCOMPARE(QCursor::pos(), start + step);
         compareRects(rectsOf(f), kStart);
-        QCOMPARE(f->VerschiebeObjekt, static_cast<QWidget *>(f->imgBild));
+        QCOMPARE(activeObject(f), static_cast<QWidget *>(f.c.imgBild));
     }
 
     void ctrlVPastesOnlyWithCtrlAlone_data() {
@@ -175,11 +172,11 @@ private slots:
         QImage image(40, 30, QImage::Format_RGB32);
         image.fill(Qt::blue);
         QApplication::clipboard()->setImage(image);
-        QVERIFY(!f->imgBild->hasPicture());
-        QTest::keyClick(f->txtCoords, Qt::Key_V, modifiers);
-        QCOMPARE(f->imgBild->hasPicture(), pasted);
+        QVERIFY(!f.c.imgBild->hasPicture());
+        QTest::keyClick(f.c.txtCoords, Qt::Key_V, modifiers);
+        QCOMPARE(f.c.imgBild->hasPicture(), pasted);
         if (pasted)
-            QCOMPARE(f->imgBild->picture().size(), image.size());
+            QCOMPARE(f.c.imgBild->picture().size(), image.size());
         QApplication::clipboard()->clear();
     }
 
@@ -202,39 +199,41 @@ private slots:
         QFETCH(Qt::KeyboardModifiers, modifiers);
         StartedForm f;
         focusSink(f);
-        qint16 &flag = key == Qt::Key_A ? f->AchsenDurchKlick : f->HelpModus;
-        const qint16 &other = key == Qt::Key_A ? f->HelpModus : f->AchsenDurchKlick;
-        QCOMPARE(flag, qint16(0));
-        QTest::keyClick(f->txtCoords, Qt::Key(key), modifiers);
-        QCOMPARE(flag, qint16(-1));
-        QCOMPARE(other, qint16(0));
-        QTest::keyClick(f->txtCoords, Qt::Key(key), modifiers);
-        QCOMPARE(flag, qint16(0));
+        const char *flagName = key == Qt::Key_A ? "AchsenDurchKlick" : "HelpModus";
+        const char *otherName = key == Qt::Key_A ? "HelpModus" : "AchsenDurchKlick";
+        const auto flag = [&f, flagName] { return qint16(f->property(flagName).toInt()); };
+        const auto other = [&f, otherName] { return qint16(f->property(otherName).toInt()); };
+        QCOMPARE(flag(), qint16(0));
+        QTest::keyClick(f.c.txtCoords, Qt::Key(key), modifiers);
+        QCOMPARE(flag(), qint16(-1));
+        QCOMPARE(other(), qint16(0));
+        QTest::keyClick(f.c.txtCoords, Qt::Key(key), modifiers);
+        QCOMPARE(flag(), qint16(0));
     }
 
     void tabSwitchesAxesAndKeepsFocus() {
         StartedForm f;
         focusSink(f);
-        QCOMPARE(f->VerschiebeObjekt, static_cast<QWidget *>(f->lblXAchse));
-        QTest::keyClick(f->txtCoords, Qt::Key_Tab);
-        QCOMPARE(f->VerschiebeObjekt, static_cast<QWidget *>(f->lblYAchse));
-        QVERIFY(f->txtCoords->hasFocus());
-        QTest::keyClick(f->txtCoords, Qt::Key_Tab);
-        QCOMPARE(f->VerschiebeObjekt, static_cast<QWidget *>(f->lblXAchse));
+        QCOMPARE(activeObject(f), static_cast<QWidget *>(f.c.lblXAchse));
+        QTest::keyClick(f.c.txtCoords, Qt::Key_Tab);
+        QCOMPARE(activeObject(f), static_cast<QWidget *>(f.c.lblYAchse));
+        QVERIFY(f.c.txtCoords->hasFocus());
+        QTest::keyClick(f.c.txtCoords, Qt::Key_Tab);
+        QCOMPARE(activeObject(f), static_cast<QWidget *>(f.c.lblXAchse));
     }
 
     void escapeBringsMainFrameToFront() {
         StartedForm f;
         focusSink(f);
-        auto *cover = new QFrame(f->client);
-        cover->setGeometry(f->frameHaupt->geometry());
+        auto *cover = new QFrame(f.c.client);
+        cover->setGeometry(f.c.frameHaupt->geometry());
         cover->show();
         cover->raise();
-        const QObjectList &order = f->client->children();
-        QVERIFY(order.indexOf(cover) > order.indexOf(f->frameHaupt));
-        QTest::keyClick(f->txtCoords, Qt::Key_Escape);
-        QVERIFY(order.indexOf(f->frameHaupt) > order.indexOf(cover));
-        QVERIFY(f->frameHaupt->isVisible());
+        const QObjectList &order = f.c.client->children();
+        QVERIFY(order.indexOf(cover) > order.indexOf(f.c.frameHaupt));
+        QTest::keyClick(f.c.txtCoords, Qt::Key_Escape);
+        QVERIFY(order.indexOf(f.c.frameHaupt) > order.indexOf(cover));
+        QVERIFY(f.c.frameHaupt->isVisible());
     }
 
     void keysInAnotherBoxAreTyping_data() {
@@ -256,22 +255,22 @@ private slots:
         StartedForm f;
         f->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f.get()));
-        f->txtStartX->setFocus();
-        QTRY_VERIFY(f->txtStartX->hasFocus());
+        f.c.txtStartX->setFocus();
+        QTRY_VERIFY(f.c.txtStartX->hasFocus());
         QImage image(8, 8, QImage::Format_RGB32);
         image.fill(Qt::red);
         QApplication::clipboard()->setImage(image);
-        auto *cover = new QFrame(f->client);
+        auto *cover = new QFrame(f.c.client);
         cover->raise();
-        const QObjectList &order = f->client->children();
+        const QObjectList &order = f.c.client->children();
 
-        QTest::keyClick(f->txtStartX, Qt::Key(key), modifiers);
+        QTest::keyClick(f.c.txtStartX, Qt::Key(key), modifiers);
         compareRects(rectsOf(f), kStart);
-        QCOMPARE(f->VerschiebeObjekt, static_cast<QWidget *>(f->lblXAchse));
-        QCOMPARE(f->AchsenDurchKlick, qint16(0));
-        QCOMPARE(f->HelpModus, qint16(0));
-        QVERIFY(!f->imgBild->hasPicture());
-        QVERIFY(order.indexOf(cover) > order.indexOf(f->frameHaupt));
+        QCOMPARE(activeObject(f), static_cast<QWidget *>(f.c.lblXAchse));
+        QCOMPARE(qint16(f->property("AchsenDurchKlick").toInt()), qint16(0));
+        QCOMPARE(qint16(f->property("HelpModus").toInt()), qint16(0));
+        QVERIFY(!f.c.imgBild->hasPicture());
+        QVERIFY(order.indexOf(cover) > order.indexOf(f.c.frameHaupt));
         QApplication::clipboard()->clear();
     }
 
@@ -279,12 +278,12 @@ private slots:
         StartedForm f;
         f->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f.get()));
-        f->txtEndeY->setFocus();
-        QTRY_VERIFY(f->txtEndeY->hasFocus());
-        QTest::keyClick(f->txtEndeY, Qt::Key_F2);
-        QCOMPARE(f->VerschiebeObjekt, static_cast<QWidget *>(f->lblYAchse));
+        f.c.txtEndeY->setFocus();
+        QTRY_VERIFY(f.c.txtEndeY->hasFocus());
+        QTest::keyClick(f.c.txtEndeY, Qt::Key_F2);
+        QCOMPARE(activeObject(f), static_cast<QWidget *>(f.c.lblYAchse));
     }
 };
 
-QTEST_MAIN(tst_keyboard)
+QTEST_MAIN(TestKeyboard)
 #include "tst_keyboard.moc"

@@ -1,6 +1,6 @@
 #include "form_fixture.h"
 
-#include "app/palette.h"
+#include "common/ui/palette.h"
 #include "picture/picture_view.h"
 #include "settings/frm_settings.h"
 
@@ -24,7 +24,7 @@ MarkerLabel *marker(const StartedForm &f, const QString &name) {
 
 QWidget *objectByName(const StartedForm &f, const QString &name) {
     if (name == QLatin1String("picture"))
-        return f->imgBild;
+        return f.c.imgBild;
     return marker(f, name);
 }
 
@@ -36,7 +36,7 @@ void activate(StartedForm &f) {
 } // namespace
 
 // The four markers under real mouse events: drag, active object, blink, hiding.
-class tst_markers : public QObject {
+class TestMarkers : public QObject {
     Q_OBJECT
 
 private slots:
@@ -70,10 +70,10 @@ private slots:
 
     void startGeometry() {
         StartedForm f;
-        QCOMPARE(twipsRect(f->lblXAchse), QRectF(734, 8040, 2400, 28));
-        QCOMPARE(twipsRect(f->lblXTick), QRectF(3120, 7935, 28, 210));
-        QCOMPARE(twipsRect(f->lblYAchse), QRectF(720, 6494, 28, 1560));
-        QCOMPARE(twipsRect(f->lblYTick), QRectF(630, 6480, 180, 28));
+        QCOMPARE(twipsRect(f.c.lblXAchse), QRectF(734, 8040, 2400, 28));
+        QCOMPARE(twipsRect(f.c.lblXTick), QRectF(3120, 7935, 28, 210));
+        QCOMPARE(twipsRect(f.c.lblYAchse), QRectF(720, 6494, 28, 1560));
+        QCOMPARE(twipsRect(f.c.lblYTick), QRectF(630, 6480, 180, 28));
         for (const char *name : kMarkerNames)
             QCOMPARE(marker(f, QLatin1String(name))->backColour(), QColor(255, 0, 0));
     }
@@ -105,18 +105,18 @@ private slots:
             << QRectF(934, 8040, 2200, 28) << xt << QRectF(920, 6394, 28, 1660)
             << QRectF(844, 6380, 180, 28);
         QTest::newRow("X tick 500 up")
-            << QString() << QRectF() << "lblXTick" << QPointF(14, 105)
-            << QList<QPointF>{{14, -395}} << QRectF(3120, 7435, 28, 210) << "lblXAchse" << xa
-            << QRectF(3120, 7435, 28, 210) << ya << yt;
+            << QString() << QRectF() << "lblXTick" << QPointF(14, 105) << QList<QPointF>{{14, -395}}
+            << QRectF(3120, 7435, 28, 210) << "lblXAchse" << xa << QRectF(3120, 7435, 28, 210) << ya
+            << yt;
         QTest::newRow("X tick 500 up, 200 right")
             << QString() << QRectF() << "lblXTick" << QPointF(14, 105)
             << QList<QPointF>{{114, -145}, {114, -145}} << QRectF(3320, 7435, 28, 210)
             << "lblXAchse" << QRectF(734, 8040, 2600, 28) << QRectF(3320, 7435, 28, 210) << ya
             << yt;
         QTest::newRow("Y tick 300 down, beside its axis")
-            << QString() << QRectF() << "lblYTick" << QPointF(90, 14)
-            << QList<QPointF>{{-110, 314}} << QRectF(430, 6780, 180, 28) << "lblYAchse" << xa
-            << xt << QRectF(720, 6794, 28, 1260) << QRectF(430, 6780, 180, 28);
+            << QString() << QRectF() << "lblYTick" << QPointF(90, 14) << QList<QPointF>{{-110, 314}}
+            << QRectF(430, 6780, 180, 28) << "lblYAchse" << xa << xt << QRectF(720, 6794, 28, 1260)
+            << QRectF(430, 6780, 180, 28);
         QTest::newRow("grab position rounded half to even")
             << QString() << QRectF() << "lblXTick" << QPointF(14.5f, 104.5f)
             << QList<QPointF>{{14.5f, 105.5f}} << QRectF(3120, 7936.5f, 28, 210) << "lblXAchse"
@@ -144,8 +144,8 @@ private slots:
         QFETCH(QRectF, held);
         QFETCH(QString, active);
         StartedForm f;
-        f->Timer1->stop();
-        f->VerschiebeObjekt = f->imgBild;
+        f.c.Timer1->stop();
+        setActiveObject(f, f.c.imgBild);
         if (!setupName.isEmpty()) {
             const QRectF r = setupRect;
             tw::setRect(marker(f, setupName),
@@ -158,8 +158,8 @@ private slots:
         MarkerLabel *m = marker(f, name);
         sendMouse(m, QEvent::MouseButtonPress, float(press.x()), float(press.y()), Qt::LeftButton,
                   Qt::LeftButton);
-        QVERIFY(f->ZiehModus);
-        QCOMPARE(f->VerschiebeObjekt, objectByName(f, active));
+        QVERIFY(f->property("ZiehModus").toBool());
+        QCOMPARE(activeObject(f), objectByName(f, active));
         QPointF last = press;
         for (const QPointF &p : moves) {
             twipsMove(m, float(p.x()), float(p.y()), Qt::LeftButton);
@@ -172,21 +172,25 @@ private slots:
         }
         sendMouse(m, QEvent::MouseButtonRelease, float(last.x()), float(last.y()), Qt::LeftButton,
                   Qt::NoButton);
-        QVERIFY(!f->ZiehModus);
-        QTEST(twipsRect(f->lblXAchse), "xAchse");
-        QTEST(twipsRect(f->lblXTick), "xTick");
-        QTEST(twipsRect(f->lblYAchse), "yAchse");
-        QTEST(twipsRect(f->lblYTick), "yTick");
-        QCOMPARE(f->VerschiebeObjekt, objectByName(f, active));
+        QVERIFY(!f->property("ZiehModus").toBool());
+        QTEST(twipsRect(f.c.lblXAchse), "xAchse");
+        QTEST(twipsRect(f.c.lblXTick), "xTick");
+        QTEST(twipsRect(f.c.lblYAchse), "yAchse");
+        QTEST(twipsRect(f.c.lblYTick), "yTick");
+        QCOMPARE(activeObject(f), objectByName(f, active));
     }
 
     void pressMakesAxisActiveAndFocusesSink_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("active");
-        QTest::newRow("X axis") << "lblXAchse" << "lblXAchse";
-        QTest::newRow("X tick") << "lblXTick" << "lblXAchse";
-        QTest::newRow("Y axis") << "lblYAchse" << "lblYAchse";
-        QTest::newRow("Y tick") << "lblYTick" << "lblYAchse";
+        QTest::newRow("X axis") << "lblXAchse"
+                                << "lblXAchse";
+        QTest::newRow("X tick") << "lblXTick"
+                                << "lblXAchse";
+        QTest::newRow("Y axis") << "lblYAchse"
+                                << "lblYAchse";
+        QTest::newRow("Y tick") << "lblYTick"
+                                << "lblYAchse";
     }
 
     void pressMakesAxisActiveAndFocusesSink() {
@@ -195,25 +199,28 @@ private slots:
         StartedForm f;
         activate(f);
         // As after a press on the picture: the picture is the active object.
-        f->VerschiebeObjekt = f->imgBild;
-        f->txtStartX->setFocus();
-        QTRY_VERIFY(f->txtStartX->hasFocus());
+        setActiveObject(f, f.c.imgBild);
+        f.c.txtStartX->setFocus();
+        QTRY_VERIFY(f.c.txtStartX->hasFocus());
         MarkerLabel *m = marker(f, name);
         sendMouse(m, QEvent::MouseButtonPress, 5, 5, Qt::RightButton, Qt::RightButton);
-        QCOMPARE(f->VerschiebeObjekt, objectByName(f, active));
-        QVERIFY(f->txtCoords->hasFocus());
+        QCOMPARE(activeObject(f), objectByName(f, active));
+        QVERIFY(f.c.txtCoords->hasFocus());
         sendMouse(m, QEvent::MouseButtonRelease, 5, 5, Qt::RightButton, Qt::NoButton);
-        QCOMPARE(f->VerschiebeObjekt, objectByName(f, active));
-        QVERIFY(!f->ZiehModus);
+        QCOMPARE(activeObject(f), objectByName(f, active));
+        QVERIFY(!f->property("ZiehModus").toBool());
     }
 
     void pointerShapeOverMarker_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("setting");
         QTest::addColumn<Qt::CursorShape>("shape");
-        QTest::newRow("default over X axis") << "lblXAchse" << "5" << Qt::SizeAllCursor;
-        QTest::newRow("up arrow over Y tick") << "lblYTick" << "10" << Qt::UpArrowCursor;
-        QTest::newRow("cross-hair over X tick") << "lblXTick" << "2" << Qt::CrossCursor;
+        QTest::newRow("default over X axis") << "lblXAchse"
+                                             << "5" << Qt::SizeAllCursor;
+        QTest::newRow("up arrow over Y tick") << "lblYTick"
+                                              << "10" << Qt::UpArrowCursor;
+        QTest::newRow("cross-hair over X tick") << "lblXTick"
+                                                << "2" << Qt::CrossCursor;
     }
 
     void pointerShapeOverMarker() {
@@ -221,8 +228,8 @@ private slots:
         QFETCH(QString, setting);
         QFETCH(Qt::CursorShape, shape);
         StartedForm f;
-        twipsMove(f->imgBild, 1814, 5114);
-        const QString caption = f->lblCoords->text();
+        twipsMove(f.c.imgBild, 1814, 5114);
+        const QString caption = f.c.lblCoords->text();
         QMap<QString, QRectF> before;
         for (const char *n : kMarkerNames)
             before[QLatin1String(n)] = twipsRect(marker(f, QLatin1String(n)));
@@ -234,8 +241,8 @@ private slots:
         // A move without a press changes nothing else.
         for (const char *n : kMarkerNames)
             QCOMPARE(twipsRect(marker(f, QLatin1String(n))), before[QLatin1String(n)]);
-        QCOMPARE(f->lblCoords->text(), caption);
-        QVERIFY(!f->ZiehModus);
+        QCOMPARE(f.c.lblCoords->text(), caption);
+        QVERIFY(!f->property("ZiehModus").toBool());
     }
 
     void blink_data() {
@@ -244,10 +251,13 @@ private slots:
         QTest::addColumn<QColor>("colour");
         QTest::addColumn<QColor>("blink");
         QTest::newRow("default red, X axis")
-            << "12" << "lblXAchse" << QColor(0xFF, 0, 0) << QColor(0, 0x80, 0);
-        QTest::newRow("lime, Y axis") << "10" << "lblYAchse" << QColor(0, 0xFF, 0) << QColor(0, 0, 0);
+            << "12"
+            << "lblXAchse" << QColor(0xFF, 0, 0) << QColor(0, 0x80, 0);
+        QTest::newRow("lime, Y axis") << "10"
+                                      << "lblYAchse" << QColor(0, 0xFF, 0) << QColor(0, 0, 0);
         QTest::newRow("white, X axis")
-            << "15" << "lblXAchse" << QColor(0xFF, 0xFF, 0xFF) << QColor(0x80, 0, 0x80);
+            << "15"
+            << "lblXAchse" << QColor(0xFF, 0xFF, 0xFF) << QColor(0x80, 0, 0x80);
     }
 
     // Three timer steps across the wrap of the counter from 999 to 0.
@@ -258,22 +268,22 @@ private slots:
         QFETCH(QColor, blink);
         StartedForm f;
         // The test fires the timer's own signal step by step.
-        f->Timer1->stop();
+        f.c.Timer1->stop();
         f->settingsStore()->txtAchsenfarbe->setText(colourSetting);
         MarkerLabel *activeAxis = marker(f, axis);
         sendMouse(activeAxis, QEvent::MouseButtonPress, 5, 5, Qt::LeftButton, Qt::LeftButton);
         sendMouse(activeAxis, QEvent::MouseButtonRelease, 5, 5, Qt::LeftButton, Qt::NoButton);
-        MarkerLabel *activeTick = activeAxis == f->lblXAchse ? f->lblXTick : f->lblYTick;
-        const QList<MarkerLabel *> others = activeAxis == f->lblXAchse
-                                                ? QList<MarkerLabel *>{f->lblYAchse, f->lblYTick}
-                                                : QList<MarkerLabel *>{f->lblXAchse, f->lblXTick};
+        MarkerLabel *activeTick = activeAxis == f.c.lblXAchse ? f.c.lblXTick : f.c.lblYTick;
+        const QList<MarkerLabel *> others = activeAxis == f.c.lblXAchse
+                                                ? QList<MarkerLabel *>{f.c.lblYAchse, f.c.lblYTick}
+                                                : QList<MarkerLabel *>{f.c.lblXAchse, f.c.lblXTick};
 
-        f->BlinkZaehler = 998;
+        setBlinkCount(f, 998);
         const QList<float> counters{999, 0, 1};
         const QList<QColor> shown{colour, blink, colour};
         for (int step = 0; step < 3; ++step) {
-            QVERIFY(QMetaObject::invokeMethod(f->Timer1, "timeout"));
-            QCOMPARE(f->BlinkZaehler, counters[step]);
+            QVERIFY(QMetaObject::invokeMethod(f.c.Timer1, "timeout"));
+            QCOMPARE(f->property("BlinkZaehler").toFloat(), counters[step]);
             QCOMPARE(activeAxis->backColour(), shown[step]);
             QCOMPARE(activeTick->backColour(), shown[step]);
             for (MarkerLabel *m : others)
@@ -283,13 +293,13 @@ private slots:
 
     void noBlinkWhilePictureActive() {
         StartedForm f;
-        f->Timer1->stop();
-        f->BlinkZaehler = 1;
-        QVERIFY(QMetaObject::invokeMethod(f->Timer1, "timeout"));
-        QCOMPARE(f->lblXAchse->backColour(), QColor(0, 0x80, 0));
-        f->VerschiebeObjekt = f->imgBild;
+        f.c.Timer1->stop();
+        setBlinkCount(f, 1);
+        QVERIFY(QMetaObject::invokeMethod(f.c.Timer1, "timeout"));
+        QCOMPARE(f.c.lblXAchse->backColour(), QColor(0, 0x80, 0));
+        setActiveObject(f, f.c.imgBild);
         for (int step = 0; step < 2; ++step) {
-            QVERIFY(QMetaObject::invokeMethod(f->Timer1, "timeout"));
+            QVERIFY(QMetaObject::invokeMethod(f.c.Timer1, "timeout"));
             for (const char *n : kMarkerNames)
                 QCOMPARE(marker(f, QLatin1String(n))->backColour(), QColor(0xFF, 0, 0));
         }
@@ -297,21 +307,27 @@ private slots:
 
     void blinkTimerRuns() {
         StartedForm f;
-        QVERIFY(f->Timer1->isActive());
-        QCOMPARE(f->Timer1->interval(), 400);
-        QTRY_VERIFY_WITH_TIMEOUT(f->BlinkZaehler >= 2, 3000);
+        QVERIFY(f.c.Timer1->isActive());
+        QCOMPARE(f.c.Timer1->interval(), 400);
+        QTRY_VERIFY_WITH_TIMEOUT(f->property("BlinkZaehler").toFloat() >= 2, 3000);
     }
 
     void switchActiveObject_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::newRow("F2 from X axis") << int(Qt::Key_F2) << "lblXAchse" << "lblYAchse";
-        QTest::newRow("F2 from Y axis") << int(Qt::Key_F2) << "lblYAchse" << "lblXAchse";
-        QTest::newRow("F2 from picture") << int(Qt::Key_F2) << "picture" << "lblXAchse";
-        QTest::newRow("Tab from X axis") << int(Qt::Key_Tab) << "lblXAchse" << "lblYAchse";
-        QTest::newRow("Tab from Y axis") << int(Qt::Key_Tab) << "lblYAchse" << "lblXAchse";
-        QTest::newRow("Tab from picture") << int(Qt::Key_Tab) << "picture" << "picture";
+        QTest::newRow("F2 from X axis") << int(Qt::Key_F2) << "lblXAchse"
+                                        << "lblYAchse";
+        QTest::newRow("F2 from Y axis") << int(Qt::Key_F2) << "lblYAchse"
+                                        << "lblXAchse";
+        QTest::newRow("F2 from picture") << int(Qt::Key_F2) << "picture"
+                                         << "lblXAchse";
+        QTest::newRow("Tab from X axis") << int(Qt::Key_Tab) << "lblXAchse"
+                                         << "lblYAchse";
+        QTest::newRow("Tab from Y axis") << int(Qt::Key_Tab) << "lblYAchse"
+                                         << "lblXAchse";
+        QTest::newRow("Tab from picture") << int(Qt::Key_Tab) << "picture"
+                                          << "picture";
     }
 
     void switchActiveObject() {
@@ -320,11 +336,11 @@ private slots:
         QFETCH(QString, to);
         StartedForm f;
         activate(f);
-        f->txtCoords->setFocus();
-        QTRY_VERIFY(f->txtCoords->hasFocus());
-        f->VerschiebeObjekt = objectByName(f, from);
-        QTest::keyClick(f->txtCoords, Qt::Key(key));
-        QCOMPARE(f->VerschiebeObjekt, objectByName(f, to));
+        f.c.txtCoords->setFocus();
+        QTRY_VERIFY(f.c.txtCoords->hasFocus());
+        setActiveObject(f, objectByName(f, from));
+        QTest::keyClick(f.c.txtCoords, Qt::Key(key));
+        QCOMPARE(activeObject(f), objectByName(f, to));
     }
 
     void hideCheckBox_data() {
@@ -336,20 +352,20 @@ private slots:
     void hideCheckBox() {
         QFETCH(Qt::CheckState, state);
         StartedForm f;
-        QTest::mouseClick(f->chkAchsenVerstecken, Qt::LeftButton);
-        QCOMPARE(f->chkAchsenVerstecken->checkState(), Qt::Checked);
-        const QRectF xAxis = twipsRect(f->lblXAchse);
+        QTest::mouseClick(f.c.chkAchsenVerstecken, Qt::LeftButton);
+        QCOMPARE(f.c.chkAchsenVerstecken->checkState(), Qt::Checked);
+        const QRectF xAxis = twipsRect(f.c.lblXAchse);
         for (const char *n : kMarkerNames)
             QVERIFY2(!marker(f, QLatin1String(n))->isVisible(), n);
         // Hidden markers still follow the keys.
-        f->VerschiebeObjekt = f->lblXAchse;
-        QTest::keyClick(f->txtCoords, Qt::Key_Up, Qt::ShiftModifier);
-        QCOMPARE(twipsRect(f->lblXAchse), xAxis.translated(0, -100));
-        f->chkAchsenVerstecken->setCheckState(state);
+        setActiveObject(f, f.c.lblXAchse);
+        QTest::keyClick(f.c.txtCoords, Qt::Key_Up, Qt::ShiftModifier);
+        QCOMPARE(twipsRect(f.c.lblXAchse), xAxis.translated(0, -100));
+        f.c.chkAchsenVerstecken->setCheckState(state);
         for (const char *n : kMarkerNames)
             QVERIFY2(marker(f, QLatin1String(n))->isVisible(), n);
     }
 };
 
-QTEST_MAIN(tst_markers)
+QTEST_MAIN(TestMarkers)
 #include "tst_markers.moc"

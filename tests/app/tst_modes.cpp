@@ -1,3 +1,4 @@
+#include "common/ui/box_text.h"
 #include "form_fixture.h"
 
 #include "app/frm_hilfe.h"
@@ -8,17 +9,17 @@
 namespace tw = qm::twips;
 
 // The two-click axis mode, the help mode, the press on the picture and the help window.
-class tst_modes : public QObject {
+class TestModes : public QObject {
     Q_OBJECT
 
 private:
     // A press and release on the picture at a point given in the main frame's twips.
     static void pressPicture(StartedForm &f, float frameX, float frameY,
                              Qt::MouseButton button = Qt::LeftButton) {
-        const float x = frameX - tw::left(f->imgBild);
-        const float y = frameY - tw::top(f->imgBild);
-        sendMouse(f->imgBild, QEvent::MouseButtonPress, x, y, button, button);
-        sendMouse(f->imgBild, QEvent::MouseButtonRelease, x, y, button, Qt::NoButton);
+        const float x = frameX - tw::left(f.c.imgBild);
+        const float y = frameY - tw::top(f.c.imgBild);
+        sendMouse(f.c.imgBild, QEvent::MouseButtonPress, x, y, button, button);
+        sendMouse(f.c.imgBild, QEvent::MouseButtonRelease, x, y, button, Qt::NoButton);
     }
 
     static void activate(StartedForm &f) {
@@ -26,47 +27,47 @@ private:
         QVERIFY(QTest::qWaitForWindowActive(f.get()));
     }
 
-    static bool panelOverPointList(const Form1 &f, const QWidget *panel) {
-        return tw::top(panel) == tw::top(f.Frame2) && tw::left(panel) == tw::left(f.Frame2) &&
-               tw::height(panel) == tw::height(f.Frame2);
+    static bool panelOverPointList(const StartedForm &f, const QWidget *panel) {
+        return tw::top(panel) == tw::top(f.c.Frame2) && tw::left(panel) == tw::left(f.c.Frame2) &&
+               tw::height(panel) == tw::height(f.c.Frame2);
     }
 
 private slots:
     void twoClicksLayTheAxes() {
         StartedForm f;
-        QTest::mouseClick(f->PicAchsen, Qt::LeftButton);
-        QCOMPARE(f->AchsenDurchKlick, qint16(-1));
-        QVERIFY(f->frmAchsen->isVisible());
-        QCOMPARE(f->PicAchsen->borderStyle(), 1);
-        QVERIFY(f->ImgKlick[0]->isVisible());
-        QVERIFY(!f->ImgKlick[1]->isVisible());
+        QTest::mouseClick(f.c.PicAchsen, Qt::LeftButton);
+        QCOMPARE(qint16(f->property("AchsenDurchKlick").toInt()), qint16(-1));
+        QVERIFY(f.c.frmAchsen->isVisible());
+        QCOMPARE(f.c.PicAchsen->borderStyle(), 1);
+        QVERIFY(f.c.ImgKlick[0]->isVisible());
+        QVERIFY(!f.c.ImgKlick[1]->isVisible());
 
         pressPicture(f, 1000, 3000);
-        QVERIFY(f->frmAchsen->isVisible());
-        QVERIFY(!f->ImgKlick[0]->isVisible());
-        QVERIFY(f->ImgKlick[1]->isVisible());
+        QVERIFY(f.c.frmAchsen->isVisible());
+        QVERIFY(!f.c.ImgKlick[0]->isVisible());
+        QVERIFY(f.c.ImgKlick[1]->isVisible());
 
         pressPicture(f, 5000, 7000);
-        QCOMPARE(tw::top(f->lblYTick), 3000.0f);
-        QCOMPARE(tw::left(f->lblXAchse), 1000.0f);
-        QCOMPARE(tw::left(f->lblXTick), 5000.0f);
-        QCOMPARE(tw::top(f->lblXAchse), 7000.0f);
-        QCOMPARE(tw::top(f->lblXTick), 7000.0f - 105);
-        QCOMPARE(f->AchsenDurchKlick, qint16(0));
-        QVERIFY(!f->frmAchsen->isVisible());
-        QCOMPARE(f->PicAchsen->borderStyle(), 0);
+        QCOMPARE(tw::top(f.c.lblYTick), 3000.0f);
+        QCOMPARE(tw::left(f.c.lblXAchse), 1000.0f);
+        QCOMPARE(tw::left(f.c.lblXTick), 5000.0f);
+        QCOMPARE(tw::top(f.c.lblXAchse), 7000.0f);
+        QCOMPARE(tw::top(f.c.lblXTick), 7000.0f - 105);
+        QCOMPARE(qint16(f->property("AchsenDurchKlick").toInt()), qint16(0));
+        QVERIFY(!f.c.frmAchsen->isVisible());
+        QCOMPARE(f.c.PicAchsen->borderStyle(), 0);
         // Within the hidden panel the hint "1." stands ready for the next pair.
-        QVERIFY(f->ImgKlick[0]->isVisibleTo(f->frmAchsen));
-        QVERIFY(!f->ImgKlick[1]->isVisibleTo(f->frmAchsen));
-        QVERIFY(f->txtErg->toPlainText().isEmpty());
-        QCOMPARE(f->VerschiebeObjekt, static_cast<QWidget *>(f->lblXAchse));
+        QVERIFY(f.c.ImgKlick[0]->isVisibleTo(f.c.frmAchsen));
+        QVERIFY(!f.c.ImgKlick[1]->isVisibleTo(f.c.frmAchsen));
+        QVERIFY(f.c.txtErg->toPlainText().isEmpty());
+        QCOMPARE(activeObject(f), static_cast<QWidget *>(f.c.lblXAchse));
 
         // The next pointer move re-attaches the bars to the new centre lines.
-        twipsMove(f->imgBild, 2000, 3000);
-        QCOMPARE(tw::left(f->lblXAchse), 1028.0f);
-        QCOMPARE(tw::width(f->lblXAchse), 5014.0f - 1028);
-        QCOMPARE(tw::top(f->lblYAchse), 3014.0f);
-        QCOMPARE(tw::height(f->lblYAchse), 4000.0f);
+        twipsMove(f.c.imgBild, 2000, 3000);
+        QCOMPARE(tw::left(f.c.lblXAchse), 1028.0f);
+        QCOMPARE(tw::width(f.c.lblXAchse), 5014.0f - 1028);
+        QCOMPARE(tw::top(f.c.lblYAchse), 3014.0f);
+        QCOMPARE(tw::height(f.c.lblYAchse), 4000.0f);
     }
 
     void firstClickPlacesYAxis_data() {
@@ -80,52 +81,52 @@ private slots:
         QFETCH(float, x);
         QFETCH(float, y);
         StartedForm f;
-        QCOMPARE(tw::width(f->lblYAchse), 28.0f);
-        QCOMPARE(tw::width(f->lblYTick), 180.0f);
-        QTest::mouseClick(f->PicAchsen, Qt::LeftButton);
+        QCOMPARE(tw::width(f.c.lblYAchse), 28.0f);
+        QCOMPARE(tw::width(f.c.lblYTick), 180.0f);
+        QTest::mouseClick(f.c.PicAchsen, Qt::LeftButton);
         pressPicture(f, x, y);
-        QCOMPARE(tw::left(f->lblYAchse), x + 14);
-        QCOMPARE(tw::left(f->lblYTick), x - 90 + 14);
-        QCOMPARE(tw::top(f->lblYTick), y);
-        QCOMPARE(tw::left(f->lblXAchse), x);
-        QCOMPARE(f->AchsenKlick, 1.0f);
-        QVERIFY(f->frmAchsen->isVisible());
+        QCOMPARE(tw::left(f.c.lblYAchse), x + 14);
+        QCOMPARE(tw::left(f.c.lblYTick), x - 90 + 14);
+        QCOMPARE(tw::top(f.c.lblYTick), y);
+        QCOMPARE(tw::left(f.c.lblXAchse), x);
+        QCOMPARE(f->property("AchsenKlick").toFloat(), 1.0f);
+        QVERIFY(f.c.frmAchsen->isVisible());
     }
 
     void interruptedPairGoesOn() {
         StartedForm f;
-        QTest::mouseClick(f->PicAchsen, Qt::LeftButton);
+        QTest::mouseClick(f.c.PicAchsen, Qt::LeftButton);
         pressPicture(f, 1000, 3000);
-        QTest::mouseClick(f->PicAchsen, Qt::LeftButton);
-        QCOMPARE(f->AchsenDurchKlick, qint16(0));
-        QVERIFY(!f->frmAchsen->isVisible());
-        QCOMPARE(f->AchsenKlick, 1.0f);
+        QTest::mouseClick(f.c.PicAchsen, Qt::LeftButton);
+        QCOMPARE(qint16(f->property("AchsenDurchKlick").toInt()), qint16(0));
+        QVERIFY(!f.c.frmAchsen->isVisible());
+        QCOMPARE(f->property("AchsenKlick").toFloat(), 1.0f);
 
-        QTest::mouseClick(f->PicAchsen, Qt::LeftButton);
-        QVERIFY(f->ImgKlick[1]->isVisible());
+        QTest::mouseClick(f.c.PicAchsen, Qt::LeftButton);
+        QVERIFY(f.c.ImgKlick[1]->isVisible());
         pressPicture(f, 5000, 7000);
         // Taken as the second click: the X end is laid and the mode ends.
-        QCOMPARE(tw::left(f->lblXTick), 5000.0f);
-        QCOMPARE(tw::top(f->lblXAchse), 7000.0f);
-        QCOMPARE(tw::top(f->lblYTick), 3000.0f);
-        QCOMPARE(f->AchsenDurchKlick, qint16(0));
-        QCOMPARE(f->AchsenKlick, 0.0f);
-        QVERIFY(!f->frmAchsen->isVisible());
+        QCOMPARE(tw::left(f.c.lblXTick), 5000.0f);
+        QCOMPARE(tw::top(f.c.lblXAchse), 7000.0f);
+        QCOMPARE(tw::top(f.c.lblYTick), 3000.0f);
+        QCOMPARE(qint16(f->property("AchsenDurchKlick").toInt()), qint16(0));
+        QCOMPARE(f->property("AchsenKlick").toFloat(), 0.0f);
+        QVERIFY(!f.c.frmAchsen->isVisible());
     }
 
     void closeButtonEndsTwoClickMode() {
         StartedForm f;
-        QTest::mouseClick(f->PicAchsen, Qt::LeftButton);
-        QVERIFY(f->frmAchsen->isVisible());
-        QTest::mouseClick(f->cmdAchsenClose, Qt::LeftButton);
-        QCOMPARE(f->AchsenDurchKlick, qint16(0));
-        QVERIFY(!f->frmAchsen->isVisible());
-        QCOMPARE(f->PicAchsen->borderStyle(), 0);
+        QTest::mouseClick(f.c.PicAchsen, Qt::LeftButton);
+        QVERIFY(f.c.frmAchsen->isVisible());
+        QTest::mouseClick(f.c.cmdAchsenClose, Qt::LeftButton);
+        QCOMPARE(qint16(f->property("AchsenDurchKlick").toInt()), qint16(0));
+        QVERIFY(!f.c.frmAchsen->isVisible());
+        QCOMPARE(f.c.PicAchsen->borderStyle(), 0);
         // A press on the picture now belongs to the point list again.
-        const float before = tw::top(f->lblYTick);
+        const float before = tw::top(f.c.lblYTick);
         pressPicture(f, 1000, 3000, Qt::RightButton);
-        QCOMPARE(tw::top(f->lblYTick), before);
-        QCOMPARE(f->VerschiebeObjekt, static_cast<QWidget *>(f->imgBild));
+        QCOMPARE(tw::top(f.c.lblYTick), before);
+        QCOMPARE(activeObject(f), static_cast<QWidget *>(f.c.imgBild));
     }
 
     void anyButtonCountsInTheMode_data() {
@@ -137,14 +138,14 @@ private slots:
     void anyButtonCountsInTheMode() {
         QFETCH(Qt::MouseButton, button);
         StartedForm f;
-        QTest::mouseClick(f->PicAchsen, Qt::LeftButton);
+        QTest::mouseClick(f.c.PicAchsen, Qt::LeftButton);
         pressPicture(f, 1500, 4000, button);
-        QCOMPARE(tw::top(f->lblYTick), 4000.0f);
-        QCOMPARE(f->AchsenKlick, 1.0f);
+        QCOMPARE(tw::top(f.c.lblYTick), 4000.0f);
+        QCOMPARE(f->property("AchsenKlick").toFloat(), 1.0f);
         pressPicture(f, 6000, 7500, button);
-        QCOMPARE(tw::left(f->lblXTick), 6000.0f);
-        QCOMPARE(f->AchsenDurchKlick, qint16(0));
-        QVERIFY(f->txtErg->toPlainText().isEmpty());
+        QCOMPARE(tw::left(f.c.lblXTick), 6000.0f);
+        QCOMPARE(qint16(f->property("AchsenDurchKlick").toInt()), qint16(0));
+        QVERIFY(f.c.txtErg->toPlainText().isEmpty());
     }
 
     void pressOutsideTheMode_data() {
@@ -160,66 +161,66 @@ private slots:
         QFETCH(QString, list);
         StartedForm f;
         activate(f);
-        f->txtStartX->setFocus();
+        f.c.txtStartX->setFocus();
         const qm::Markers before = f->markers();
-        twipsMove(f->imgBild, 1814, 5114);
-        QCOMPARE(f->lblCoords->text(), QStringLiteral("50.00\r\n40.00"));
+        twipsMove(f.c.imgBild, 1814, 5114);
+        QCOMPARE(f.c.lblCoords->text(), QStringLiteral("50.00\r\n40.00"));
         const qm::Markers attached = f->markers();
-        sendMouse(f->imgBild, QEvent::MouseButtonPress, 1814, 5114, button, button);
-        sendMouse(f->imgBild, QEvent::MouseButtonRelease, 1814, 5114, button, Qt::NoButton);
-        QCOMPARE(Form1::boxText(f->txtErg), list);
-        QCOMPARE(f->VerschiebeObjekt, static_cast<QWidget *>(f->imgBild));
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->txtCoords));
+        sendMouse(f.c.imgBild, QEvent::MouseButtonPress, 1814, 5114, button, button);
+        sendMouse(f.c.imgBild, QEvent::MouseButtonRelease, 1814, 5114, button, Qt::NoButton);
+        QCOMPARE(qm::boxText(f.c.txtErg), list);
+        QCOMPARE(activeObject(f), static_cast<QWidget *>(f.c.imgBild));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.c.txtCoords));
         QCOMPARE(f->markers().yTick.top, attached.yTick.top);
         QCOMPARE(f->markers().xTick.left, before.xTick.left);
-        QCOMPARE(f->AchsenKlick, 0.0f);
+        QCOMPARE(f->property("AchsenKlick").toFloat(), 0.0f);
     }
 
     void helpModeEndsTwoClickModeButIconKeepsBorder() {
         StartedForm f;
-        QTest::mouseClick(f->PicAchsen, Qt::LeftButton);
-        QVERIFY(f->frmAchsen->isVisible());
+        QTest::mouseClick(f.c.PicAchsen, Qt::LeftButton);
+        QVERIFY(f.c.frmAchsen->isVisible());
 
-        QTest::mouseClick(f->picHelp, Qt::LeftButton);
-        QCOMPARE(f->HelpModus, qint16(-1));
-        QCOMPARE(f->AchsenDurchKlick, qint16(0));
-        QVERIFY(f->frameHelp->isVisible());
-        QVERIFY(!f->frmAchsen->isVisible());
-        QCOMPARE(f->picHelp->borderStyle(), 1);
-        QCOMPARE(f->PicAchsen->borderStyle(), 1);
+        QTest::mouseClick(f.c.picHelp, Qt::LeftButton);
+        QCOMPARE(qint16(f->property("HelpModus").toInt()), qint16(-1));
+        QCOMPARE(qint16(f->property("AchsenDurchKlick").toInt()), qint16(0));
+        QVERIFY(f.c.frameHelp->isVisible());
+        QVERIFY(!f.c.frmAchsen->isVisible());
+        QCOMPARE(f.c.picHelp->borderStyle(), 1);
+        QCOMPARE(f.c.PicAchsen->borderStyle(), 1);
 
         // The two-click icon's border was stale: its next click switches the mode on again.
-        QTest::mouseClick(f->PicAchsen, Qt::LeftButton);
-        QCOMPARE(f->AchsenDurchKlick, qint16(-1));
-        QCOMPARE(f->HelpModus, qint16(0));
-        QVERIFY(f->frmAchsen->isVisible());
-        QVERIFY(!f->frameHelp->isVisible());
-        QCOMPARE(f->PicAchsen->borderStyle(), 1);
-        QCOMPARE(f->picHelp->borderStyle(), 1);
+        QTest::mouseClick(f.c.PicAchsen, Qt::LeftButton);
+        QCOMPARE(qint16(f->property("AchsenDurchKlick").toInt()), qint16(-1));
+        QCOMPARE(qint16(f->property("HelpModus").toInt()), qint16(0));
+        QVERIFY(f.c.frmAchsen->isVisible());
+        QVERIFY(!f.c.frameHelp->isVisible());
+        QCOMPARE(f.c.PicAchsen->borderStyle(), 1);
+        QCOMPARE(f.c.picHelp->borderStyle(), 1);
 
-        QTest::mouseClick(f->PicAchsen, Qt::LeftButton);
-        QCOMPARE(f->AchsenDurchKlick, qint16(0));
-        QVERIFY(!f->frmAchsen->isVisible());
-        QVERIFY(!f->frameHelp->isVisible());
-        QCOMPARE(f->PicAchsen->borderStyle(), 0);
-        QCOMPARE(f->picHelp->borderStyle(), 1);
+        QTest::mouseClick(f.c.PicAchsen, Qt::LeftButton);
+        QCOMPARE(qint16(f->property("AchsenDurchKlick").toInt()), qint16(0));
+        QVERIFY(!f.c.frmAchsen->isVisible());
+        QVERIFY(!f.c.frameHelp->isVisible());
+        QCOMPARE(f.c.PicAchsen->borderStyle(), 0);
+        QCOMPARE(f.c.picHelp->borderStyle(), 1);
     }
 
     void helpIconTogglesThePanel() {
         StartedForm f;
-        QTest::mouseClick(f->picHelp, Qt::LeftButton);
-        QVERIFY(f->frameHelp->isVisible());
-        QCOMPARE(f->picHelp->borderStyle(), 1);
+        QTest::mouseClick(f.c.picHelp, Qt::LeftButton);
+        QVERIFY(f.c.frameHelp->isVisible());
+        QCOMPARE(f.c.picHelp->borderStyle(), 1);
         // The panel covers the point list.
-        QVERIFY(panelOverPointList(*f.get(), f->frameHelp));
-        QVERIFY(f->frameHelp->geometry().contains(f->Frame2->geometry().topLeft()));
-        QCOMPARE(f->frameHaupt->childAt(f->Frame2->geometry().topLeft() + QPoint(20, 40)),
-                 static_cast<QWidget *>(f->frameHelp));
+        QVERIFY(panelOverPointList(f, f.c.frameHelp));
+        QVERIFY(f.c.frameHelp->geometry().contains(f.c.Frame2->geometry().topLeft()));
+        QCOMPARE(f.c.frameHaupt->childAt(f.c.Frame2->geometry().topLeft() + QPoint(20, 40)),
+                 static_cast<QWidget *>(f.c.frameHelp));
 
-        QTest::mouseClick(f->picHelp, Qt::LeftButton);
-        QCOMPARE(f->HelpModus, qint16(0));
-        QVERIFY(!f->frameHelp->isVisible());
-        QCOMPARE(f->picHelp->borderStyle(), 0);
+        QTest::mouseClick(f.c.picHelp, Qt::LeftButton);
+        QCOMPARE(qint16(f->property("HelpModus").toInt()), qint16(0));
+        QVERIFY(!f.c.frameHelp->isVisible());
+        QCOMPARE(f.c.picHelp->borderStyle(), 0);
     }
 
     void panelHidesPointList_data() {
@@ -236,53 +237,54 @@ private slots:
         QFETCH(QString, panel);
         StartedForm f;
         // A point low in the list box, where neither panel has content of its own.
-        const QPoint inList = f->txtErg->mapTo(f->frameHaupt, QPoint(30, f->txtErg->height() - 30));
-        const QColor listColour = f->frameHaupt->grab().toImage().pixelColor(inList);
+        const QPoint inList =
+            f.c.txtErg->mapTo(f.c.frameHaupt, QPoint(30, f.c.txtErg->height() - 30));
+        const QColor listColour = f.c.frameHaupt->grab().toImage().pixelColor(inList);
         QTest::mouseClick(f->findChild<IconButton *>(icon), Qt::LeftButton);
         auto *over = f->findChild<QWidget *>(panel);
         QVERIFY(over->isVisible());
-        const QColor seen = f->frameHaupt->grab().toImage().pixelColor(inList);
+        const QColor seen = f.c.frameHaupt->grab().toImage().pixelColor(inList);
         // What shows there is the panel's own painting, not the list below it.
         const QColor panelOwn =
-            over->grab().toImage().pixelColor(over->mapFrom(f->frameHaupt, inList));
+            over->grab().toImage().pixelColor(over->mapFrom(f.c.frameHaupt, inList));
         QCOMPARE(seen, panelOwn);
         QVERIFY(seen != listColour);
     }
 
     void helpCloseButton() {
         StartedForm f;
-        QTest::mouseClick(f->picHelp, Qt::LeftButton);
-        QTest::mouseClick(f->cmdHelpClose, Qt::LeftButton);
-        QCOMPARE(f->HelpModus, qint16(0));
-        QVERIFY(!f->frameHelp->isVisible());
-        QCOMPARE(f->picHelp->borderStyle(), 0);
-        QTest::mouseClick(f->picHelp, Qt::LeftButton);
-        QVERIFY(f->frameHelp->isVisible());
+        QTest::mouseClick(f.c.picHelp, Qt::LeftButton);
+        QTest::mouseClick(f.c.cmdHelpClose, Qt::LeftButton);
+        QCOMPARE(qint16(f->property("HelpModus").toInt()), qint16(0));
+        QVERIFY(!f.c.frameHelp->isVisible());
+        QCOMPARE(f.c.picHelp->borderStyle(), 0);
+        QTest::mouseClick(f.c.picHelp, Qt::LeftButton);
+        QVERIFY(f.c.frameHelp->isVisible());
     }
 
     void panelsLieOverPointList() {
         StartedForm f;
-        QTest::mouseClick(f->PicAchsen, Qt::LeftButton);
-        QVERIFY(panelOverPointList(*f.get(), f->frmAchsen));
-        const float oldLeft = tw::left(f->Frame2);
-        const float oldHeight = tw::height(f->Frame2);
+        QTest::mouseClick(f.c.PicAchsen, Qt::LeftButton);
+        QVERIFY(panelOverPointList(f, f.c.frmAchsen));
+        const float oldLeft = tw::left(f.c.Frame2);
+        const float oldHeight = tw::height(f.c.Frame2);
 
         f->setFormWidth(14190);
         f->setFormHeight(10935);
-        QTRY_VERIFY(tw::left(f->Frame2) != oldLeft && tw::height(f->Frame2) != oldHeight);
-        QVERIFY(f->frmAchsen->isVisible());
-        QVERIFY(panelOverPointList(*f.get(), f->frmAchsen));
-        QVERIFY(panelOverPointList(*f.get(), f->frameHelp));
-        QTest::mouseClick(f->picHelp, Qt::LeftButton);
-        QVERIFY(f->frameHelp->isVisible());
-        QVERIFY(panelOverPointList(*f.get(), f->frameHelp));
+        QTRY_VERIFY(tw::left(f.c.Frame2) != oldLeft && tw::height(f.c.Frame2) != oldHeight);
+        QVERIFY(f.c.frmAchsen->isVisible());
+        QVERIFY(panelOverPointList(f, f.c.frmAchsen));
+        QVERIFY(panelOverPointList(f, f.c.frameHelp));
+        QTest::mouseClick(f.c.picHelp, Qt::LeftButton);
+        QVERIFY(f.c.frameHelp->isVisible());
+        QVERIFY(panelOverPointList(f, f.c.frameHelp));
     }
 
     void f1ShowsHelpWindowAndEscHidesIt() {
         StartedForm f;
         activate(f);
         QCOMPARE(f->helpWindow(), nullptr);
-        QTest::keyClick(f->txtCoords, Qt::Key_F1);
+        QTest::keyClick(f.c.txtCoords, Qt::Key_F1);
         frmHilfe *help = f->helpWindow();
         QVERIFY(help);
         QVERIFY(help->isVisible());
@@ -294,7 +296,7 @@ private slots:
         QVERIFY(f->isVisible());
 
         activate(f);
-        QTest::keyClick(f->txtCoords, Qt::Key_F1);
+        QTest::keyClick(f.c.txtCoords, Qt::Key_F1);
         QCOMPARE(f->helpWindow(), help);
         QVERIFY(help->isVisible());
         QVERIFY(help->Label4->text().startsWith(QStringLiteral("Leer oder Enter")));
@@ -302,7 +304,7 @@ private slots:
 
     void helpWindowContents() {
         StartedForm f;
-        f->mnuHelp->trigger();
+        f.c.mnuHelp->trigger();
         frmHilfe *help = f->helpWindow();
         QVERIFY(help);
         QVERIFY(QTest::qWaitForWindowExposed(help));
@@ -350,10 +352,10 @@ private slots:
         for (QLabel *l : {help->Label1, help->Label4})
             QCOMPARE(l->frameStyle(), int(QFrame::Box | QFrame::Plain));
         // The help mode of the main window does not depend on the help window.
-        QCOMPARE(f->HelpModus, qint16(0));
-        QVERIFY(!f->frameHelp->isVisible());
+        QCOMPARE(qint16(f->property("HelpModus").toInt()), qint16(0));
+        QVERIFY(!f.c.frameHelp->isVisible());
     }
 };
 
-QTEST_MAIN(tst_modes)
+QTEST_MAIN(TestModes)
 #include "tst_modes.moc"

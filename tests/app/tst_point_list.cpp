@@ -1,3 +1,4 @@
+#include "common/ui/box_text.h"
 #include "form_fixture.h"
 
 #include "app/icon_button.h"
@@ -11,7 +12,7 @@
 namespace tw = qm::twips;
 
 // The point list, its statistics, the tilt-angle correction and pasting a picture.
-class tst_point_list : public QObject {
+class TestPointList : public QObject {
     Q_OBJECT
 
 private:
@@ -23,18 +24,18 @@ private:
     // One twip per unit on both axes: the X axis' centre line is at 734, the Y tick's
     // centre 1560 twips above the X axis' centre line 8054.
     static void oneTwipPerUnit(StartedForm &f) {
-        f->txtEndeX->setText(QStringLiteral("2400"));
-        f->txtEndeY->setText(QStringLiteral("1560"));
+        f.c.txtEndeX->setText(QStringLiteral("2400"));
+        f.c.txtEndeY->setText(QStringLiteral("1560"));
     }
 
     // Moves the pointer over the picture to the value pair (x, y) and clicks cmdAdd.
     static void addPoint(StartedForm &f, float x, float y) {
-        twipsMove(f->imgBild, 734 + x - tw::left(f->imgBild), 8054 - y - tw::top(f->imgBild));
-        QTest::mouseClick(f->cmdAdd, Qt::LeftButton);
+        twipsMove(f.c.imgBild, 734 + x - tw::left(f.c.imgBild), 8054 - y - tw::top(f.c.imgBild));
+        QTest::mouseClick(f.c.cmdAdd, Qt::LeftButton);
     }
 
     static QString yLine(const QPlainTextEdit *avg) {
-        return Form1::boxText(avg).split(QStringLiteral("\r\n")).value(1);
+        return qm::boxText(avg).split(QStringLiteral("\r\n")).value(1);
     }
 
     static QImage filled(QColor colour) {
@@ -47,11 +48,11 @@ private:
     static void chooseMenuPaste(StartedForm &f) {
         QMenuBar *bar = f->menuBar();
         QTest::mouseClick(bar, Qt::LeftButton, {},
-                          bar->actionGeometry(f->mnuDatei->menuAction()).center());
-        QTRY_VERIFY(f->mnuDatei->isVisible());
-        QTest::mouseClick(f->mnuDatei, Qt::LeftButton, {},
-                          f->mnuDatei->actionGeometry(f->mnuBildVonClipb).center());
-        QTRY_VERIFY(!f->mnuDatei->isVisible());
+                          bar->actionGeometry(f.c.mnuDatei->menuAction()).center());
+        QTRY_VERIFY(f.c.mnuDatei->isVisible());
+        QTest::mouseClick(f.c.mnuDatei, Qt::LeftButton, {},
+                          f.c.mnuDatei->actionGeometry(f.c.mnuBildVonClipb).center());
+        QTRY_VERIFY(!f.c.mnuDatei->isVisible());
     }
 
 private slots:
@@ -61,23 +62,23 @@ private slots:
         StartedForm f;
         oneTwipPerUnit(f);
         addPoint(f, 1, 1);
-        QCOMPARE(f->lblCoords->text(), QStringLiteral("1.00\r\n1.00"));
-        QCOMPARE(Form1::boxText(f->txtErg), QStringLiteral("1.00\t1.00\r\n"));
-        QCOMPARE(Form1::boxText(f->txtAvg),
+        QCOMPARE(f.c.lblCoords->text(), QStringLiteral("1.00\r\n1.00"));
+        QCOMPARE(qm::boxText(f.c.txtErg), QStringLiteral("1.00\t1.00\r\n"));
+        QCOMPARE(qm::boxText(f.c.txtAvg),
                  QStringLiteral("x mean: 0.00 +/- 0.00\r\ny mean: 0.00 +/- 0.00\r\n"
                                 "length: 0.00 +/- 0.00"));
         addPoint(f, 4, 5);
-        QCOMPARE(Form1::boxText(f->txtErg), QStringLiteral("1.00\t1.00\r\n4.00\t5.00\r\n"));
-        QCOMPARE(Form1::boxText(f->txtAvg),
+        QCOMPARE(qm::boxText(f.c.txtErg), QStringLiteral("1.00\t1.00\r\n4.00\t5.00\r\n"));
+        QCOMPARE(qm::boxText(f.c.txtAvg),
                  QStringLiteral("x mean: 3.00 +/- 0.00\r\ny mean: 4.00 +/- 0.00\r\n"
                                 "length: 5.00 +/- 0.00"));
-        QVERIFY(f->txtErg->textCursor().atEnd());
+        QVERIFY(f.c.txtErg->textCursor().atEnd());
 
         // A third point waits for its partner; the fourth makes the second pair.
         addPoint(f, 0, 0);
-        QCOMPARE(yLine(f->txtAvg), QStringLiteral("y mean: 4.00 +/- 0.00"));
+        QCOMPARE(yLine(f.c.txtAvg), QStringLiteral("y mean: 4.00 +/- 0.00"));
         addPoint(f, 0, 2);
-        QCOMPARE(Form1::boxText(f->txtAvg),
+        QCOMPARE(qm::boxText(f.c.txtAvg),
                  QStringLiteral("x mean: 1.50 +/- 2.12\r\ny mean: 3.00 +/- 1.41\r\n"
                                 "length: 3.50 +/- 2.12"));
     }
@@ -86,13 +87,13 @@ private slots:
         StartedForm f;
         oneTwipPerUnit(f);
         // A last line without CR LF: the new point continues it, as the text is simply extended.
-        Form1::setBoxText(f->txtErg, QStringLiteral("7.00\t8.00\r\nnote"));
+        qm::setBoxText(f.c.txtErg, QStringLiteral("7.00\t8.00\r\nnote"));
         addPoint(f, 2, 3);
-        QCOMPARE(Form1::boxText(f->txtErg), QStringLiteral("7.00\t8.00\r\nnote2.00\t3.00\r\n"));
+        QCOMPARE(qm::boxText(f.c.txtErg), QStringLiteral("7.00\t8.00\r\nnote2.00\t3.00\r\n"));
         // Before the first readout the caption is empty and a bare line is appended.
         StartedForm g;
-        QTest::mouseClick(g->cmdAdd, Qt::LeftButton);
-        QCOMPARE(Form1::boxText(g->txtErg), QStringLiteral("\r\n"));
+        QTest::mouseClick(g.c.cmdAdd, Qt::LeftButton);
+        QCOMPARE(qm::boxText(g.c.txtErg), QStringLiteral("\r\n"));
     }
 
     void clearEmptiesBoth() {
@@ -100,23 +101,23 @@ private slots:
         oneTwipPerUnit(f);
         addPoint(f, 1, 1);
         addPoint(f, 4, 5);
-        QTest::mouseClick(f->cmdCls, Qt::LeftButton);
-        QCOMPARE(f->txtErg->toPlainText(), QString());
-        QCOMPARE(f->txtAvg->toPlainText(), QString());
+        QTest::mouseClick(f.c.cmdCls, Qt::LeftButton);
+        QCOMPARE(f.c.txtErg->toPlainText(), QString());
+        QCOMPARE(f.c.txtAvg->toPlainText(), QString());
         addPoint(f, 2, 2);
-        QCOMPARE(Form1::boxText(f->txtErg), QStringLiteral("2.00\t2.00\r\n"));
+        QCOMPARE(qm::boxText(f.c.txtErg), QStringLiteral("2.00\t2.00\r\n"));
     }
 
     void copyPutsTheListOnTheClipboard() {
         StartedForm f;
         oneTwipPerUnit(f);
         QApplication::clipboard()->setText(QStringLiteral("old"));
-        QTest::mouseClick(f->cmdCopy, Qt::LeftButton);
+        QTest::mouseClick(f.c.cmdCopy, Qt::LeftButton);
         QCOMPARE(QApplication::clipboard()->text(), QString());
 
         addPoint(f, 1, 1);
         addPoint(f, 4, 5);
-        QTest::mouseClick(f->cmdCopy, Qt::LeftButton);
+        QTest::mouseClick(f.c.cmdCopy, Qt::LeftButton);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("1.00\t1.00\r\n4.00\t5.00\r\n"));
         QVERIFY(!QApplication::clipboard()->mimeData()->hasImage());
     }
@@ -132,34 +133,34 @@ private slots:
         QFETCH(QString, button);
         StartedForm f;
         activate(f);
-        f->txtStartX->setFocus();
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->txtStartX));
+        f.c.txtStartX->setFocus();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.c.txtStartX));
         QTest::mouseClick(f->findChild<QPushButton *>(button), Qt::LeftButton);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->txtCoords));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.c.txtCoords));
     }
 
     void focusOnStatisticsRecomputesHandEditedList() {
         StartedForm f;
         activate(f);
-        Form1::setBoxText(f->txtErg, QStringLiteral("0\t0\r\n3\t4\r\n0\t0\r\n6\t8\r\n"));
-        QVERIFY(f->txtAvg->toPlainText().isEmpty());
-        QTest::mouseClick(f->txtAvg->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        qm::setBoxText(f.c.txtErg, QStringLiteral("0\t0\r\n3\t4\r\n0\t0\r\n6\t8\r\n"));
+        QVERIFY(f.c.txtAvg->toPlainText().isEmpty());
+        QTest::mouseClick(f.c.txtAvg->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
         const QString expected = QStringLiteral("x mean: 4.50 +/- 2.12\r\ny mean: 6.00 +/- 2.83\r\n"
                                                 "length: 7.50 +/- 3.54");
-        QCOMPARE(Form1::boxText(f->txtAvg), expected);
+        QCOMPARE(qm::boxText(f.c.txtAvg), expected);
         // Selected whole, ready to be copied, also after the focusing click placed the caret.
-        QTRY_COMPARE(f->txtAvg->textCursor().selectedText().size(),
-                     f->txtAvg->toPlainText().size());
+        QTRY_COMPARE(f.c.txtAvg->textCursor().selectedText().size(),
+                     f.c.txtAvg->toPlainText().size());
 
         // Focus from the keyboard (no press afterwards): edit the list, then enter the statistics.
-        Form1::setBoxText(f->txtErg, QStringLiteral("abc\t1.00\r\n2.00\t4.00\r\n"));
-        f->txtErg->setFocus();
-        f->txtAvg->setFocus(Qt::TabFocusReason);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->txtAvg));
-        QCOMPARE(Form1::boxText(f->txtAvg),
+        qm::setBoxText(f.c.txtErg, QStringLiteral("abc\t1.00\r\n2.00\t4.00\r\n"));
+        f.c.txtErg->setFocus();
+        f.c.txtAvg->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.c.txtAvg));
+        QCOMPARE(qm::boxText(f.c.txtAvg),
                  QStringLiteral("x mean: 0.00 +/- 0.00\r\ny mean: 3.00 +/- 0.00\r\n"
                                 "length: 3.00 +/- 0.00"));
-        QCOMPARE(f->txtAvg->textCursor().selectedText().size(), f->txtAvg->toPlainText().size());
+        QCOMPARE(f.c.txtAvg->textCursor().selectedText().size(), f.c.txtAvg->toPlainText().size());
     }
 
     void tiltCorrection() {
@@ -167,23 +168,23 @@ private slots:
         oneTwipPerUnit(f);
         addPoint(f, 1, 1);
         addPoint(f, 4, 5);
-        const QString uncorrected = Form1::boxText(f->txtAvg);
-        QVERIFY(!f->frameSem->isVisible());
+        const QString uncorrected = qm::boxText(f.c.txtAvg);
+        QVERIFY(!f.c.frameSem->isVisible());
 
-        QTest::mouseClick(f->picSEM, Qt::LeftButton);
-        QCOMPARE(f->SEMmodus, qint16(-1));
-        QCOMPARE(f->picSEM->borderStyle(), 1);
-        QVERIFY(f->frameSem->isVisible());
-        QCOMPARE(f->lblKomp->text(), QStringLiteral("1.41"));
-        QCOMPARE(Form1::boxText(f->txtAvg),
+        QTest::mouseClick(f.c.picSEM, Qt::LeftButton);
+        QCOMPARE(qint16(f->property("SEMmodus").toInt()), qint16(-1));
+        QCOMPARE(f.c.picSEM->borderStyle(), 1);
+        QVERIFY(f.c.frameSem->isVisible());
+        QCOMPARE(f.c.lblKomp->text(), QStringLiteral("1.41"));
+        QCOMPARE(qm::boxText(f.c.txtAvg),
                  QStringLiteral("x mean: 3.00 +/- 0.00\r\ny mean: 5.66 +/- 0.00\r\n"
                                 "length: 5.00 +/- 0.00"));
 
-        QTest::mouseClick(f->picSEM, Qt::LeftButton);
-        QCOMPARE(f->SEMmodus, qint16(0));
-        QCOMPARE(f->picSEM->borderStyle(), 0);
-        QVERIFY(!f->frameSem->isVisible());
-        QCOMPARE(Form1::boxText(f->txtAvg), uncorrected);
+        QTest::mouseClick(f.c.picSEM, Qt::LeftButton);
+        QCOMPARE(qint16(f->property("SEMmodus").toInt()), qint16(0));
+        QCOMPARE(f.c.picSEM->borderStyle(), 0);
+        QVERIFY(!f.c.frameSem->isVisible());
+        QCOMPARE(qm::boxText(f.c.txtAvg), uncorrected);
     }
 
     void angleTypedKeyByKey_data() {
@@ -218,64 +219,64 @@ private slots:
         oneTwipPerUnit(f);
         addPoint(f, 1, 1);
         addPoint(f, 4, 5);
-        QTest::mouseClick(f->picSEM, Qt::LeftButton);
-        f->txtWinkel->setFocus();
-        f->txtWinkel->selectAll();
-        QTest::keyClick(f->txtWinkel, Qt::Key_Backspace);
-        QCOMPARE(f->txtWinkel->text(), QString());
-        QTest::keyClicks(f->txtWinkel, typed);
-        QCOMPARE(f->txtWinkel->text(), typed);
-        QCOMPARE(f->lblKomp->text(), factor);
-        QCOMPARE(yLine(f->txtAvg), yMean);
-        QVERIFY(Form1::boxText(f->txtAvg).startsWith(QStringLiteral("x mean: 3.00 +/- 0.00\r\n")));
-        QVERIFY(Form1::boxText(f->txtAvg).endsWith(QStringLiteral("\r\nlength: 5.00 +/- 0.00")));
+        QTest::mouseClick(f.c.picSEM, Qt::LeftButton);
+        f.c.txtWinkel->setFocus();
+        f.c.txtWinkel->selectAll();
+        QTest::keyClick(f.c.txtWinkel, Qt::Key_Backspace);
+        QCOMPARE(f.c.txtWinkel->text(), QString());
+        QTest::keyClicks(f.c.txtWinkel, typed);
+        QCOMPARE(f.c.txtWinkel->text(), typed);
+        QCOMPARE(f.c.lblKomp->text(), factor);
+        QCOMPARE(yLine(f.c.txtAvg), yMean);
+        QVERIFY(qm::boxText(f.c.txtAvg).startsWith(QStringLiteral("x mean: 3.00 +/- 0.00\r\n")));
+        QVERIFY(qm::boxText(f.c.txtAvg).endsWith(QStringLiteral("\r\nlength: 5.00 +/- 0.00")));
         // The program goes on: the next point still appends and counts.
         addPoint(f, 0, 0);
-        QCOMPARE(Form1::boxText(f->txtErg).count(QStringLiteral("\r\n")), 3);
+        QCOMPARE(qm::boxText(f.c.txtErg).count(QStringLiteral("\r\n")), 3);
     }
 
     void pasteTakesOnlyABitmap() {
         StartedForm f;
-        f->lblpfad->setText(QStringLiteral("C:\\charts\\plot.bmp"));
+        f.c.lblpfad->setText(QStringLiteral("C:\\charts\\plot.bmp"));
         const float height = f->formHeight();
-        const qint32 pixelWidth = f->BildPixelBreite;
+        const qint32 pixelWidth = f->property("BildPixelBreite").toInt();
 
         QApplication::clipboard()->setImage(filled(Qt::red));
         chooseMenuPaste(f);
-        QVERIFY(f->imgBild->hasPicture());
-        QCOMPARE(f->imgBild->picture().pixelColor(5, 5), QColor(Qt::red));
-        QCOMPARE(f->lblpfad->text(), QStringLiteral("C:\\charts\\plot.bmp"));
+        QVERIFY(f.c.imgBild->hasPicture());
+        QCOMPARE(f.c.imgBild->picture().pixelColor(5, 5), QColor(Qt::red));
+        QCOMPARE(f.c.lblpfad->text(), QStringLiteral("C:\\charts\\plot.bmp"));
         QCOMPARE(f->formHeight(), height);
-        QCOMPARE(f->BildPixelBreite, pixelWidth);
+        QCOMPARE(f->property("BildPixelBreite").toInt(), pixelWidth);
         QCOMPARE(QApplication::clipboard()->image().pixelColor(5, 5), QColor(Qt::red));
 
         // Text and file lists are not pictures: the shown picture stays.
         QApplication::clipboard()->setText(QStringLiteral("1.00\t2.00"));
         chooseMenuPaste(f);
-        QCOMPARE(f->imgBild->picture().pixelColor(5, 5), QColor(Qt::red));
+        QCOMPARE(f.c.imgBild->picture().pixelColor(5, 5), QColor(Qt::red));
         auto *files = new QMimeData;
         files->setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/other.bmp"))});
         QApplication::clipboard()->setMimeData(files);
         chooseMenuPaste(f);
-        QCOMPARE(f->imgBild->picture().pixelColor(5, 5), QColor(Qt::red));
-        QCOMPARE(f->lblpfad->text(), QStringLiteral("C:\\charts\\plot.bmp"));
+        QCOMPARE(f.c.imgBild->picture().pixelColor(5, 5), QColor(Qt::red));
+        QCOMPARE(f.c.lblpfad->text(), QStringLiteral("C:\\charts\\plot.bmp"));
 
         // Pasting twice in a row shows the second bitmap.
         QApplication::clipboard()->setImage(filled(Qt::blue));
         chooseMenuPaste(f);
         QApplication::clipboard()->setImage(filled(Qt::green));
         chooseMenuPaste(f);
-        QCOMPARE(f->imgBild->picture().pixelColor(5, 5), QColor(Qt::green));
+        QCOMPARE(f.c.imgBild->picture().pixelColor(5, 5), QColor(Qt::green));
     }
 
     void pasteWithEmptyClipboardChangesNothing() {
         StartedForm f;
         QApplication::clipboard()->clear();
         chooseMenuPaste(f);
-        QVERIFY(!f->imgBild->hasPicture());
-        QVERIFY(f->lblpfad->text().isEmpty());
+        QVERIFY(!f.c.imgBild->hasPicture());
+        QVERIFY(f.c.lblpfad->text().isEmpty());
     }
 };
 
-QTEST_MAIN(tst_point_list)
+QTEST_MAIN(TestPointList)
 #include "tst_point_list.moc"

@@ -3,7 +3,7 @@
 #include <QTest>
 
 // The Windows-1252 code page of the program's text files.
-class TstAnsiCodec : public QObject {
+class TestAnsiCodec : public QObject {
     Q_OBJECT
 
 private slots:
@@ -16,7 +16,7 @@ private slots:
     void canEncode();
 };
 
-void TstAnsiCodec::decode_data() {
+void TestAnsiCodec::decode_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("text");
     QTest::newRow("ascii") << QByteArray("abc\r\n") << QStringLiteral("abc\r\n");
@@ -30,13 +30,13 @@ void TstAnsiCodec::decode_data() {
                            << QStringLiteral("Grüße € 5");
 }
 
-void TstAnsiCodec::decode() {
+void TestAnsiCodec::decode() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     QCOMPARE(qm::ansi::decode(bytes), text);
 }
 
-void TstAnsiCodec::encode_data() {
+void TestAnsiCodec::encode_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("lossless");
@@ -49,7 +49,7 @@ void TstAnsiCodec::encode_data() {
     QTest::newRow("A macron") << QString(QChar(0x0100)) << QByteArray("?") << false;
 }
 
-void TstAnsiCodec::encode() {
+void TestAnsiCodec::encode() {
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
     QFETCH(bool, lossless);
@@ -59,7 +59,7 @@ void TstAnsiCodec::encode() {
     QCOMPARE(qm::ansi::encode(text), bytes);
 }
 
-void TstAnsiCodec::everyByteRoundTrips() {
+void TestAnsiCodec::everyByteRoundTrips() {
     QByteArray bytes;
     for (int b = 0; b < 256; ++b)
         bytes.append(static_cast<char>(b));
@@ -70,7 +70,7 @@ void TstAnsiCodec::everyByteRoundTrips() {
     QVERIFY(lossless);
 }
 
-void TstAnsiCodec::canEncode_data() {
+void TestAnsiCodec::canEncode_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("expected");
     QTest::newRow("empty") << QString() << true;
@@ -79,11 +79,11 @@ void TstAnsiCodec::canEncode_data() {
     QTest::newRow("A macron") << QString(QChar(0x0100)) << false;
 }
 
-void TstAnsiCodec::canEncode() {
+void TestAnsiCodec::canEncode() {
     QFETCH(QString, text);
     QFETCH(bool, expected);
     QCOMPARE(qm::ansi::canEncode(text), expected);
 }
 
-QTEST_GUILESS_MAIN(TstAnsiCodec)
+QTEST_GUILESS_MAIN(TestAnsiCodec)
 #include "tst_ansi_codec.moc"

@@ -25,7 +25,7 @@ QLocale localeNamed(const QString &name) {
 } // namespace
 
 // Reading, writing and rounding numbers; the locale is chosen per row and restored after.
-class TstNumbers : public QObject {
+class TestNumbers : public QObject {
     Q_OBJECT
 
 private slots:
@@ -65,7 +65,7 @@ private:
     QLocale saved_;
 };
 
-void TstNumbers::readLeadingNumber_data() {
+void TestNumbers::readLeadingNumber_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("expected");
     QTest::newRow("number then letters") << "12abc" << 12.0;
@@ -103,20 +103,20 @@ void TstNumbers::readLeadingNumber_data() {
     QTest::newRow("hex after blanks") << "  &HA" << 10.0;
 }
 
-void TstNumbers::readLeadingNumber() {
+void TestNumbers::readLeadingNumber() {
     QFETCH(QString, text);
     QFETCH(double, expected);
     QCOMPARE(qm::readLeadingNumber(text), expected);
 }
 
-void TstNumbers::readLeadingNumberIgnoresLocale() {
+void TestNumbers::readLeadingNumberIgnoresLocale() {
     QLocale::setDefault(localeNamed(QStringLiteral("de")));
     QCOMPARE(qm::readLeadingNumber(QStringLiteral("2,5")), 2.0);
     QCOMPARE(qm::readLeadingNumber(QStringLiteral("2.5")), 2.5);
     QCOMPARE(qm::readLeadingNumber(QStringLiteral("1.234,5")), 1.234);
 }
 
-void TstNumbers::readLeadingNumberAbsurdInput_data() {
+void TestNumbers::readLeadingNumberAbsurdInput_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("expected");
     QTest::newRow("301 digits") << QLatin1Char('1') + QString(300, u'0') << 1e300;
@@ -135,13 +135,13 @@ void TstNumbers::readLeadingNumberAbsurdInput_data() {
     QTest::newRow("long hex") << "&H" + QString(400, u'F') << kInf;
 }
 
-void TstNumbers::readLeadingNumberAbsurdInput() {
+void TestNumbers::readLeadingNumberAbsurdInput() {
     QFETCH(QString, text);
     QFETCH(double, expected);
     QCOMPARE(qm::readLeadingNumber(text), expected);
 }
 
-void TstNumbers::formatWithPattern_data() {
+void TestNumbers::formatWithPattern_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("pattern");
@@ -220,7 +220,7 @@ void TstNumbers::formatWithPattern_data() {
     row("empty pattern tiny", "en", 0.1 + 0.2, "", "0.3");
 }
 
-void TstNumbers::formatWithPattern() {
+void TestNumbers::formatWithPattern() {
     QFETCH(QString, locale);
     QFETCH(double, value);
     QFETCH(QString, pattern);
@@ -229,7 +229,7 @@ void TstNumbers::formatWithPattern() {
     QCOMPARE(qm::formatWithPattern(value, pattern), OptionalText(expected));
 }
 
-void TstNumbers::formatWithPatternExtremes() {
+void TestNumbers::formatWithPatternExtremes() {
     // Every whole digit of a huge value is written.
     const auto huge = qm::formatWithPattern(1e300, QStringLiteral("0.00"));
     QVERIFY(huge);
@@ -251,7 +251,7 @@ void TstNumbers::formatWithPatternExtremes() {
              OptionalText("0.33333333333333300000"));
 }
 
-void TstNumbers::formatWithPatternNotFinite_data() {
+void TestNumbers::formatWithPatternNotFinite_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("pattern");
     QTest::newRow("inf") << kInf << "0.00";
@@ -261,13 +261,13 @@ void TstNumbers::formatWithPatternNotFinite_data() {
     QTest::newRow("percent overflows") << 1e308 << "0%";
 }
 
-void TstNumbers::formatWithPatternNotFinite() {
+void TestNumbers::formatWithPatternNotFinite() {
     QFETCH(double, value);
     QFETCH(QString, pattern);
     QCOMPARE(qm::formatWithPattern(value, pattern), std::nullopt);
 }
 
-void TstNumbers::numberFromLocaleText_data() {
+void TestNumbers::numberFromLocaleText_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("text");
     QTest::addColumn<OptionalDouble>("expected");
@@ -301,7 +301,7 @@ void TstNumbers::numberFromLocaleText_data() {
     row("beyond double", "en", "1e999", std::nullopt);
 }
 
-void TstNumbers::numberFromLocaleText() {
+void TestNumbers::numberFromLocaleText() {
     QFETCH(QString, locale);
     QFETCH(QString, text);
     QFETCH(OptionalDouble, expected);
@@ -309,7 +309,7 @@ void TstNumbers::numberFromLocaleText() {
     QCOMPARE(qm::numberFromLocaleText(text), expected);
 }
 
-void TstNumbers::patternRoundTrip_data() {
+void TestNumbers::patternRoundTrip_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<double>("tolerance"); // half a unit of the last written place, relative
@@ -332,7 +332,7 @@ void TstNumbers::patternRoundTrip_data() {
     }
 }
 
-void TstNumbers::patternRoundTrip() {
+void TestNumbers::patternRoundTrip() {
     QFETCH(QString, locale);
     QFETCH(QString, pattern);
     QFETCH(double, tolerance);
@@ -349,7 +349,7 @@ void TstNumbers::patternRoundTrip() {
     }
 }
 
-void TstNumbers::roundHalfEven_data() {
+void TestNumbers::roundHalfEven_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<double>("expected");
     QTest::newRow("2.5") << 2.5 << 2.0;
@@ -364,13 +364,13 @@ void TstNumbers::roundHalfEven_data() {
     QTest::newRow("huge") << 1e20 << 1e20;
 }
 
-void TstNumbers::roundHalfEven() {
+void TestNumbers::roundHalfEven() {
     QFETCH(double, value);
     QFETCH(double, expected);
     QCOMPARE(qm::roundHalfEven(value), expected);
 }
 
-void TstNumbers::toWholeNumber_data() {
+void TestNumbers::toWholeNumber_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<OptionalWhole>("expected");
     QTest::newRow("2.5") << 2.5 << OptionalWhole(2);
@@ -385,13 +385,13 @@ void TstNumbers::toWholeNumber_data() {
     QTest::newRow("-inf") << -kInf << OptionalWhole();
 }
 
-void TstNumbers::toWholeNumber() {
+void TestNumbers::toWholeNumber() {
     QFETCH(double, value);
     QFETCH(OptionalWhole, expected);
     QCOMPARE(qm::toWholeNumber(value), expected);
 }
 
-void TstNumbers::half_data() {
+void TestNumbers::half_data() {
     QTest::addColumn<double>("size");
     QTest::addColumn<int>("expected");
     QTest::newRow("28") << 28.0 << 14;
@@ -403,13 +403,13 @@ void TstNumbers::half_data() {
     QTest::newRow("negative drops towards zero") << -15.0 << -7;
 }
 
-void TstNumbers::half() {
+void TestNumbers::half() {
     QFETCH(double, size);
     QFETCH(int, expected);
     QCOMPARE(qm::half(size), expected);
 }
 
-void TstNumbers::formatGeneral7_data() {
+void TestNumbers::formatGeneral7_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<float>("value");
     QTest::addColumn<QString>("expected");
@@ -440,7 +440,7 @@ void TstNumbers::formatGeneral7_data() {
     row("smallest float", "en", std::numeric_limits<float>::denorm_min(), "1.401298E-45");
 }
 
-void TstNumbers::formatGeneral7() {
+void TestNumbers::formatGeneral7() {
     QFETCH(QString, locale);
     QFETCH(float, value);
     QFETCH(QString, expected);
@@ -448,13 +448,13 @@ void TstNumbers::formatGeneral7() {
     QCOMPARE(qm::formatGeneral7(value), expected);
 }
 
-void TstNumbers::formatGeneral7ReadsBack_data() {
+void TestNumbers::formatGeneral7ReadsBack_data() {
     QTest::addColumn<QString>("locale");
     for (const char *locale : {"en", "de"})
         QTest::newRow(locale) << QString::fromLatin1(locale);
 }
 
-void TstNumbers::formatGeneral7ReadsBack() {
+void TestNumbers::formatGeneral7ReadsBack() {
     QFETCH(QString, locale);
     QLocale::setDefault(localeNamed(locale));
     // Values that seven digits hold exactly.
@@ -467,5 +467,5 @@ void TstNumbers::formatGeneral7ReadsBack() {
     }
 }
 
-QTEST_GUILESS_MAIN(TstNumbers)
+QTEST_GUILESS_MAIN(TestNumbers)
 #include "tst_numbers.moc"

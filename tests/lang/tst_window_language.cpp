@@ -1,6 +1,6 @@
-#include "app/message_box.h"
 #include "common/module1.h"
 #include "common/program_info.h"
+#include "common/ui/message_box.h"
 #include "lang/language_lookup.h"
 #include "tests/lang/window_texts.h"
 #include "tests/settings/dialog_texts.h"
@@ -48,6 +48,7 @@ QString nameOf(const char *key) {
 struct LanguageStart {
     QTemporaryDir folder;
     std::unique_ptr<Form1> form;
+    FormControls c{nullptr};
     QStringList messages;
 
     LanguageStart(const QByteArray &settings, const QByteArray &language) {
@@ -68,6 +69,7 @@ struct LanguageStart {
         form->Form_Load(QString());
         if (!QTest::qWaitForWindowExposed(form.get()))
             qWarning("main window was not exposed");
+        c = FormControls(form.get());
     }
     ~LanguageStart() { qm::setMessageRecorder({}); }
     LanguageStart(const LanguageStart &) = delete;
@@ -83,17 +85,17 @@ struct LanguageStart {
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     QList<bool> checkMarks() const {
-        return {form->mnuLanguage[0]->isChecked(), form->mnuLanguage[1]->isChecked()};
+        return {c.mnuLanguage[0]->isChecked(), c.mnuLanguage[1]->isChecked()};
     }
     // The texts a window shows before any language is applied.
     QStringList initialTexts() const {
         Form1 fresh;
-        return shownTexts(fresh);
+        return shownTexts(FormControls(&fresh));
     }
     Form1 *operator->() const { return form.get(); }
 };
 
-void compareShown(Form1 &f, const QString &suffix) {
+void compareShown(const FormControls &f, const QString &suffix) {
     for (const WindowText &row : mainWindowTexts())
         QCOMPARE(row.shown(f), nameOf(row.key) + suffix);
 }
@@ -101,7 +103,7 @@ void compareShown(Form1 &f, const QString &suffix) {
 } // namespace
 
 // Applying a language to the main window, its menu and the About window's description.
-class tst_window_language : public QObject {
+class TestWindowLanguage : public QObject {
     Q_OBJECT
 
 private slots:
@@ -135,7 +137,7 @@ private slots:
         QCOMPARE(Module1::gSprachIndex, index);
         QCOMPARE(f.checkMarks(), (QList<bool>{index == 0, index == 1}));
         // Every target of the table, the About window's description included.
-        compareShown(*f.form, suffix);
+        compareShown(f.c, suffix);
         // The settings dialog, loaded during the start-up, speaks the same language.
         for (const DialogText &row : settingsDialogTexts())
             QCOMPARE(row.shown(*f->settingsStore()), nameOf(row.key) + suffix);
@@ -145,26 +147,26 @@ private slots:
         QFile shipped(QStringLiteral(QM_SOURCE_DIR "/resources/Sprachen.txt"));
         QVERIFY(shipped.open(QIODevice::ReadOnly));
         LanguageStart f("[Language]\t1\r\n", shipped.readAll());
-        QCOMPARE(f->mnuDatei->title(), QStringLiteral("&Datei"));
-        QCOMPARE(f->cmdAdd->text(), QStringLiteral("&Hinzu"));
-        QCOMPARE(f->mnuLanguage[0]->text(), QStringLiteral("Englisch"));
+        QCOMPARE(f.c.mnuDatei->title(), QStringLiteral("&Datei"));
+        QCOMPARE(f.c.cmdAdd->text(), QStringLiteral("&Hinzu"));
+        QCOMPARE(f.c.mnuLanguage[0]->text(), QStringLiteral("Englisch"));
         QCOMPARE(f.checkMarks(), (QList<bool>{false, true}));
 
-        f->mnuLanguage[0]->trigger();
-        QCOMPARE(f->mnuDatei->title(), QStringLiteral("&File"));
-        QCOMPARE(f->cmdAdd->text(), QStringLiteral("&Add"));
-        QCOMPARE(f->mnuLanguage[0]->text(), QStringLiteral("English"));
-        QCOMPARE(f->mnuLanguage[1]->text(), QStringLiteral("German"));
-        QCOMPARE(f->Label3->text(), QStringLiteral("End X"));
+        f.c.mnuLanguage[0]->trigger();
+        QCOMPARE(f.c.mnuDatei->title(), QStringLiteral("&File"));
+        QCOMPARE(f.c.cmdAdd->text(), QStringLiteral("&Add"));
+        QCOMPARE(f.c.mnuLanguage[0]->text(), QStringLiteral("English"));
+        QCOMPARE(f.c.mnuLanguage[1]->text(), QStringLiteral("German"));
+        QCOMPARE(f.c.Label3->text(), QStringLiteral("End X"));
         QCOMPARE(f.checkMarks(), (QList<bool>{true, false}));
         QCOMPARE(Module1::gSprachIndex, 0);
         QCOMPARE(f.settingsFile(), QByteArray("[Language]\t0\r\n"));
         QVERIFY(f.messages.isEmpty());
 
         // The item that already carries the mark applies and saves again, and keeps its mark.
-        f->mnuLanguage[0]->trigger();
+        f.c.mnuLanguage[0]->trigger();
         QCOMPARE(f.checkMarks(), (QList<bool>{true, false}));
-        QCOMPARE(f->mnuDatei->title(), QStringLiteral("&File"));
+        QCOMPARE(f.c.mnuDatei->title(), QStringLiteral("&File"));
     }
 
     void unusableFileKeepsTexts_data() {
@@ -184,16 +186,16 @@ private slots:
         QCOMPARE(f.messages, once);
         const QStringList initial = f.initialTexts();
         QCOMPARE(initial.value(12), QStringLiteral("&Datei"));
-        QCOMPARE(shownTexts(*f.form), initial);
+        QCOMPARE(shownTexts(f.c), initial);
         QCOMPARE(f.checkMarks(), (QList<bool>{true, false}));
 
         // Choosing a language still moves the mark, the index and the file; the texts stay.
-        f->mnuLanguage[1]->trigger();
+        f.c.mnuLanguage[1]->trigger();
         QCOMPARE(f.messages, once + once);
         QCOMPARE(f.checkMarks(), (QList<bool>{false, true}));
         QCOMPARE(Module1::gSprachIndex, 1);
         QCOMPARE(f.settingsFile(), QByteArray("[Language]\t1\r\n"));
-        QCOMPARE(shownTexts(*f.form), initial);
+        QCOMPARE(shownTexts(f.c), initial);
     }
 
     void missingFileEmptiesTheSettingsDialog() {
@@ -204,19 +206,19 @@ private slots:
         for (const DialogText &row : settingsDialogTexts())
             QVERIFY2(row.shown(*dialog).isEmpty(), row.key);
         // ... while the main window keeps its initial texts.
-        QCOMPARE(f->mnuLanguages->title(), QStringLiteral("Sprache"));
+        QCOMPARE(f.c.mnuLanguages->title(), QStringLiteral("Sprache"));
     }
 
     void englishOnlyFileEmptiesEverythingInGerman() {
         LanguageStart f(QByteArray(), generatedLanguageFile(QString(), true));
-        compareShown(*f.form, QStringLiteral(" en"));
+        compareShown(f.c, QStringLiteral(" en"));
         frmSettings *dialog = f->settingsStore();
         QCOMPARE(dialog->chkBildStretch->text(), QStringLiteral("chkBildStretch.Caption en"));
 
-        f->mnuLanguage[1]->trigger();
+        f.c.mnuLanguage[1]->trigger();
         QVERIFY(f.messages.isEmpty());
         for (const WindowText &row : mainWindowTexts())
-            QVERIFY2(row.shown(*f.form).isEmpty(), row.key);
+            QVERIFY2(row.shown(f.c).isEmpty(), row.key);
         QCOMPARE(f.checkMarks(), (QList<bool>{false, true}));
 
         // The dialog takes the language when it is next activated.
@@ -241,25 +243,25 @@ private slots:
         QVERIFY(f.messages.isEmpty());
         QCOMPARE(f.checkMarks(), (QList<bool>{false, false}));
         QCOMPARE(Module1::gSprachIndex, index);
-        QCOMPARE(shownTexts(*f.form), f.initialTexts());
+        QCOMPARE(shownTexts(f.c), f.initialTexts());
         // Lookups with that index find no column.
         for (const DialogText &row : settingsDialogTexts())
             QVERIFY2(row.shown(*f->settingsStore()).isEmpty(), row.key);
 
-        f->mnuLanguage[1]->trigger();
+        f.c.mnuLanguage[1]->trigger();
         QCOMPARE(f.checkMarks(), (QList<bool>{false, true}));
-        compareShown(*f.form, QStringLiteral(" de"));
+        compareShown(f.c, QStringLiteral(" de"));
         QCOMPARE(f.settingsFile(), QByteArray("[Language]\t1\r\n"));
     }
 
     void changedFileCountsAtTheNextChoice() {
         LanguageStart f(QByteArray(), generatedLanguageFile());
-        compareShown(*f.form, QStringLiteral(" en"));
+        compareShown(f.c, QStringLiteral(" en"));
         QVERIFY(
             f.write(QStringLiteral("Sprachen.txt"), generatedLanguageFile(QStringLiteral(" v2"))));
-        QCOMPARE(f->mnuDatei->title(), QStringLiteral("mnuDatei en"));
-        f->mnuLanguage[0]->trigger();
-        compareShown(*f.form, QStringLiteral(" en v2"));
+        QCOMPARE(f.c.mnuDatei->title(), QStringLiteral("mnuDatei en"));
+        f.c.mnuLanguage[0]->trigger();
+        compareShown(f.c, QStringLiteral(" en v2"));
     }
 
     void aKeyMissingFromTheFileEmptiesOnlyItsTarget() {
@@ -267,10 +269,10 @@ private slots:
         // A small l: keys are case-sensitive, so Label1's key is missing.
         bytes.replace("[Label1.Caption]", "[label1.Caption]");
         LanguageStart f(QByteArray(), bytes);
-        QVERIFY(f->Label1->text().isEmpty());
-        QCOMPARE(f->Label2->text(), QStringLiteral("Label2.Caption en"));
+        QVERIFY(f.c.Label1->text().isEmpty());
+        QCOMPARE(f.c.Label2->text(), QStringLiteral("Label2.Caption en"));
     }
 };
 
-QTEST_MAIN(tst_window_language)
+QTEST_MAIN(TestWindowLanguage)
 #include "tst_window_language.moc"

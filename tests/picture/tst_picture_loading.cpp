@@ -90,7 +90,7 @@ void dropFiles(QWidget *target, const QStringList &paths) {
 
 } // namespace
 
-class tst_picture_loading : public QObject {
+class TestPictureLoading : public QObject {
     Q_OBJECT
 
 private slots:
@@ -98,10 +98,10 @@ private slots:
         QTemporaryDir dir;
         const QString path = paint(dir, QStringLiteral("plot.png"), {640, 480}, "PNG");
         StartedForm f(path);
-        QCOMPARE(f->lblpfad->text(), path);
-        QVERIFY(f->imgBild->hasPicture());
-        QCOMPARE(f->BildPixelBreite, 640);
-        QCOMPARE(f->BildPixelHoehe, 480);
+        QCOMPARE(f.c.lblpfad->text(), path);
+        QVERIFY(f.c.imgBild->hasPicture());
+        QCOMPARE(f->property("BildPixelBreite").toInt(), 640);
+        QCOMPARE(f->property("BildPixelHoehe").toInt(), 480);
     }
 
     void formatsBeyondTheClassicThree_data() {
@@ -119,12 +119,13 @@ private slots:
         if (!QFile::exists(path)) {
             // Qt writes no GIF; a GIF for reading is made from its bytes.
             QVERIFY(format == "gif");
-            path = writeBytes(dir, name, QByteArray::fromBase64(
-                "R0lGODlhAgACAIAAAP///wAAACwAAAAAAgACAAACAoRRADs="));
+            path = writeBytes(
+                dir, name,
+                QByteArray::fromBase64("R0lGODlhAgACAIAAAP///wAAACwAAAAAAgACAAACAoRRADs="));
         }
         StartedForm f(path);
-        QVERIFY(f->imgBild->hasPicture());
-        QVERIFY(f->BildPixelBreite > 0);
+        QVERIFY(f.c.imgBild->hasPicture());
+        QVERIFY(f->property("BildPixelBreite").toInt() > 0);
     }
 
     void badPicturesKeepThePreviousOne_data() {
@@ -156,15 +157,15 @@ private slots:
             bad = QLatin1Char('"') + good + QLatin1Char('"');
         }
         StartedForm f(good);
-        const qint64 shown = f->imgBild->picture().cacheKey();
+        const qint64 shown = f.c.imgBild->picture().cacheKey();
         QElapsedTimer clock;
         clock.start();
         f->BildOderQLMLaden(bad);
         QVERIFY(clock.elapsed() < 5000);
-        QCOMPARE(f->lblpfad->text(), bad);
-        QCOMPARE(f->imgBild->picture().cacheKey(), shown);
-        QCOMPARE(f->BildPixelBreite, 800);
-        QCOMPARE(f->BildPixelHoehe, 600);
+        QCOMPARE(f.c.lblpfad->text(), bad);
+        QCOMPARE(f.c.imgBild->picture().cacheKey(), shown);
+        QCOMPARE(f->property("BildPixelBreite").toInt(), 800);
+        QCOMPARE(f->property("BildPixelHoehe").toInt(), 600);
         QVERIFY(peakMemoryKiB() < 1024 * 1024);
     }
 
@@ -173,10 +174,10 @@ private slots:
         const QString first = paint(dir, QStringLiteral("first.png"), {400, 100}, "PNG");
         const QString second = paint(dir, QStringLiteral("second.png"), {100, 400}, "PNG");
         StartedForm f;
-        dropFiles(f->imgBild, {first, second, second});
-        QCOMPARE(f->lblpfad->text(), first);
-        QCOMPARE(f->BildPixelBreite, 400);
-        QCOMPARE(f->BildPixelHoehe, 100);
+        dropFiles(f.c.imgBild, {first, second, second});
+        QCOMPARE(f.c.lblpfad->text(), first);
+        QCOMPARE(f->property("BildPixelBreite").toInt(), 400);
+        QCOMPARE(f->property("BildPixelHoehe").toInt(), 100);
     }
 
     void openDialogLoadsAndCancelChangesNothing() {
@@ -207,15 +208,15 @@ private slots:
         };
         answerDialog(true);
         QTest::keyClick(f.get(), Qt::Key_O, Qt::ControlModifier);
-        QCOMPARE(f->lblpfad->text(), path);
-        QCOMPARE(f->BildPixelBreite, 500);
+        QCOMPARE(f.c.lblpfad->text(), path);
+        QCOMPARE(f->property("BildPixelBreite").toInt(), 500);
         QVERIFY(filters.first().contains(QStringLiteral("*.qlm")));
         QVERIFY(filters.first().contains(QStringLiteral("*.webp")));
 
         answerDialog(false);
         QTest::keyClick(f.get(), Qt::Key_O, Qt::ControlModifier);
-        QCOMPARE(f->lblpfad->text(), path);
-        QCOMPARE(f->BildPixelBreite, 500);
+        QCOMPARE(f.c.lblpfad->text(), path);
+        QCOMPARE(f->property("BildPixelBreite").toInt(), 500);
     }
 
     void largeJpegDecodedReducedWithItsOwnSize() {
@@ -231,5 +232,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_picture_loading)
+QTEST_MAIN(TestPictureLoading)
 #include "tst_picture_loading.moc"

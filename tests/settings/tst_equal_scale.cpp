@@ -14,7 +14,7 @@ namespace {
 // Markers 28 twips thick with the Y axis' centre line at x 734 and the X axis' centre line at
 // y 8054, the X tick's centre xLength to the right of the first and the Y tick's centre
 // yLength above the second: the bar lengths of the calibration.
-void layAxes(Form1 *f, float xLength, float yLength) {
+void layAxes(StartedForm &f, float xLength, float yLength) {
     qm::Markers m;
     m.yAchse = {720, 8054 - yLength, 28, yLength};
     m.xAchse = {734, 8040, xLength, 28};
@@ -23,18 +23,18 @@ void layAxes(Form1 *f, float xLength, float yLength) {
     f->setMarkers(m);
 }
 
-float xTickCentre(const Form1 *f) {
-    return tw::left(f->lblXTick) + tw::width(f->lblXTick) / 2;
+float xTickCentre(const StartedForm &f) {
+    return tw::left(f.c.lblXTick) + tw::width(f.c.lblXTick) / 2;
 }
-float yTickCentre(const Form1 *f) {
-    return tw::top(f->lblYTick) + tw::height(f->lblYTick) / 2;
+float yTickCentre(const StartedForm &f) {
+    return tw::top(f.c.lblYTick) + tw::height(f.c.lblYTick) / 2;
 }
 
 } // namespace
 
 // Giving both axes the same length, from F3 and from the settings dialog, and putting the
 // markers back.
-class tst_equal_scale : public QObject {
+class TestEqualScale : public QObject {
     Q_OBJECT
 
 private:
@@ -62,69 +62,69 @@ private slots:
         QFETCH(float, xLength);
         QFETCH(float, yLength);
         StartedForm f;
-        layAxes(f.get(), 2400, 1500);
-        QWidget *objects[3] = {f->lblXAchse, f->lblYAchse, f->imgBild};
-        f->VerschiebeObjekt = objects[active];
+        layAxes(f, 2400, 1500);
+        QWidget *objects[3] = {f.c.lblXAchse, f.c.lblYAchse, f.c.imgBild};
+        setActiveObject(f, objects[active]);
         QTest::keyClick(f.get(), Qt::Key_F3);
 
         QVERIFY(!f->settingsStore()->isVisible());
-        QCOMPARE(tw::width(f->lblXAchse), xLength);
-        QCOMPARE(tw::left(f->lblXAchse), 734.0f);
-        QCOMPARE(xTickCentre(f.get()) - 734, xLength);
-        QCOMPARE(tw::height(f->lblYAchse), yLength);
-        QCOMPARE(tw::top(f->lblYAchse), 8054 - yLength);
-        QCOMPARE(8054 - yTickCentre(f.get()), yLength);
+        QCOMPARE(tw::width(f.c.lblXAchse), xLength);
+        QCOMPARE(tw::left(f.c.lblXAchse), 734.0f);
+        QCOMPARE(xTickCentre(f) - 734, xLength);
+        QCOMPARE(tw::height(f.c.lblYAchse), yLength);
+        QCOMPARE(tw::top(f.c.lblYAchse), 8054 - yLength);
+        QCOMPARE(8054 - yTickCentre(f), yLength);
         // The Y axis keeps its line, the X axis its height.
-        QCOMPARE(tw::left(f->lblYAchse), 720.0f);
-        QCOMPARE(tw::top(f->lblXAchse), 8040.0f);
+        QCOMPARE(tw::left(f.c.lblYAchse), 720.0f);
+        QCOMPARE(tw::top(f.c.lblXAchse), 8040.0f);
     }
 
     void stretchIsSwitchedOff() {
         StartedForm f(picture(800, 600));
-        QCOMPARE(f->BildPixelBreite, 800);
+        QCOMPARE(f->property("BildPixelBreite").toInt(), 800);
         f->setFormWidth(12690);
         f->setFormHeight(9435);
         frmSettings *d = f->settingsStore();
         d->chkBildStretch->setChecked(true);
-        QCOMPARE(tw::width(f->imgBild), 10018.0f);
-        QCOMPARE(tw::height(f->imgBild), 6275.0f);
+        QCOMPARE(tw::width(f.c.imgBild), 10018.0f);
+        QCOMPARE(tw::height(f.c.imgBild), 6275.0f);
         const qm::Markers before = f->markers();
 
-        f->VerschiebeObjekt = f->lblYAchse;
+        setActiveObject(f, f.c.lblYAchse);
         QTest::keyClick(f.get(), Qt::Key_F3);
         QVERIFY(!d->chkBildStretch->isChecked());
         // The picture with its own proportions again; the markers stay where they were.
-        QCOMPARE(tw::height(f->imgBild), 6283.0f);
-        QVERIFY(qAbs(tw::width(f->imgBild) - 8777.33f) < 0.01f);
-        QCOMPARE(tw::left(f->lblYAchse), before.yAchse.left);
-        QCOMPARE(tw::top(f->lblXAchse), before.xAchse.top);
+        QCOMPARE(tw::height(f.c.imgBild), 6283.0f);
+        QVERIFY(qAbs(tw::width(f.c.imgBild) - 8777.33f) < 0.01f);
+        QCOMPARE(tw::left(f.c.lblYAchse), before.yAchse.left);
+        QCOMPARE(tw::top(f.c.lblXAchse), before.xAchse.top);
 
         // With the box already clear the layout does not run again.
-        QVERIFY(tw::setWidth(f->imgBild, 5000));
-        f->VerschiebeObjekt = f->lblXAchse;
+        QVERIFY(tw::setWidth(f.c.imgBild, 5000));
+        setActiveObject(f, f.c.lblXAchse);
         QTest::keyClick(f.get(), Qt::Key_F3);
-        QCOMPARE(tw::width(f->imgBild), 5000.0f);
+        QCOMPARE(tw::width(f.c.imgBild), 5000.0f);
     }
 
     void picturesOfTheDialog() {
         StartedForm f;
-        layAxes(f.get(), 2400, 1500);
+        layAxes(f, 2400, 1500);
         QTest::keyClick(f.get(), Qt::Key_F4);
         frmSettings *d = f->settingsStore();
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(d));
         d->cmdStandard->setFocus();
         // The active object plays no part here.
-        f->VerschiebeObjekt = f->lblXAchse;
+        setActiveObject(f, f.c.lblXAchse);
         QTest::mouseClick(d->ImgXgleichY, Qt::LeftButton);
-        QCOMPARE(tw::width(f->lblXAchse), 1500.0f);
-        QCOMPARE(xTickCentre(f.get()) - 734, 1500.0f);
+        QCOMPARE(tw::width(f.c.lblXAchse), 1500.0f);
+        QCOMPARE(xTickCentre(f) - 734, 1500.0f);
         QCOMPARE(d->focusWidget(), static_cast<QWidget *>(d->txtAchsendicke));
 
-        layAxes(f.get(), 1800, 900);
-        f->VerschiebeObjekt = f->lblYAchse;
+        layAxes(f, 1800, 900);
+        setActiveObject(f, f.c.lblYAchse);
         QTest::mouseClick(d->ImgYgleichX, Qt::LeftButton);
-        QCOMPARE(tw::height(f->lblYAchse), 1800.0f);
-        QCOMPARE(8054 - yTickCentre(f.get()), 1800.0f);
+        QCOMPARE(tw::height(f.c.lblYAchse), 1800.0f);
+        QCOMPARE(8054 - yTickCentre(f), 1800.0f);
         QVERIFY(d->isVisible());
     }
 
@@ -132,7 +132,7 @@ private slots:
         StartedForm f;
         frmSettings *d = f->settingsStore();
         d->txtAchsendicke->setText(QStringLiteral("5"));
-        layAxes(f.get(), 3000, 2000);
+        layAxes(f, 3000, 2000);
         qm::Markers moved = f->markers();
         for (qm::TwipsRect *r : {&moved.xAchse, &moved.xTick, &moved.yAchse, &moved.yTick}) {
             r->left += 517.5f;
@@ -157,5 +157,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_equal_scale)
+QTEST_MAIN(TestEqualScale)
 #include "tst_equal_scale.moc"

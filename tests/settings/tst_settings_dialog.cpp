@@ -1,6 +1,6 @@
 #include "form_fixture.h"
 
-#include "app/palette.h"
+#include "common/ui/palette.h"
 #include "lang/language_lookup.h"
 #include "picture/picture_view.h"
 #include "settings/click_label.h"
@@ -35,8 +35,8 @@ struct Thickness {
 };
 
 Thickness markerThickness(const StartedForm &f) {
-    return {tw::height(f->lblXAchse), tw::width(f->lblYAchse), tw::width(f->lblXTick),
-            tw::height(f->lblYTick)};
+    return {tw::height(f.c.lblXAchse), tw::width(f.c.lblYAchse), tw::width(f.c.lblXTick),
+            tw::height(f.c.lblYTick)};
 }
 
 void compareThickness(const StartedForm &f, float t) {
@@ -46,13 +46,13 @@ void compareThickness(const StartedForm &f, float t) {
     QCOMPARE(m.xTick, t);
     QCOMPARE(m.yTick, t);
     // The ticks keep their lengths.
-    QCOMPARE(tw::height(f->lblXTick), 210.0f);
-    QCOMPARE(tw::width(f->lblYTick), 180.0f);
+    QCOMPARE(tw::height(f.c.lblXTick), 210.0f);
+    QCOMPARE(tw::width(f.c.lblYTick), 180.0f);
 }
 
 QList<QColor> markerColours(const StartedForm &f) {
-    return {f->lblXAchse->backColour(), f->lblXTick->backColour(), f->lblYAchse->backColour(),
-            f->lblYTick->backColour()};
+    return {f.c.lblXAchse->backColour(), f.c.lblXTick->backColour(), f.c.lblYAchse->backColour(),
+            f.c.lblYTick->backColour()};
 }
 
 QList<QColor> barColours(const frmSettings *d) {
@@ -73,7 +73,7 @@ QList<QColor> barsMarked(int colour, int markedIndex) {
 
 // The settings dialog: its store, the checks of its boxes, its click targets and how it is
 // shown and hidden.
-class tst_settings_dialog : public QObject {
+class TestSettingsDialog : public QObject {
     Q_OBJECT
 
 private slots:
@@ -132,7 +132,7 @@ private slots:
         QVERIFY(!f->isEnabled());
         QVERIFY(d->isEnabled() && d->txtAchsendicke->isEnabled());
         // Opening leaves the menu entry's check mark alone.
-        QVERIFY(!f->mnuEinstellungen->isChecked());
+        QVERIFY(!f.c.mnuEinstellungen->isChecked());
     }
 
     void everyWayOfClosingHides_data() {
@@ -173,11 +173,11 @@ private slots:
         StartedForm f;
         frmSettings *d = openedDialog(f);
         QTest::keyClick(d->txtMausCursorBild, Qt::Key_F1);
-        QVERIFY(f->mnuEinstellungen->isChecked());
+        QVERIFY(f.c.mnuEinstellungen->isChecked());
         QVERIFY(d->isVisible());
         QVERIFY(!f->isEnabled());
         QTest::keyClick(d->txtMausCursorBild, Qt::Key_F1);
-        QVERIFY(!f->mnuEinstellungen->isChecked());
+        QVERIFY(!f.c.mnuEinstellungen->isChecked());
         QVERIFY(!d->isVisible());
         QVERIFY(f->isEnabled());
         // F1 typed nothing into the box.
@@ -186,9 +186,9 @@ private slots:
         // A mark left set by one F1 and a close: the first F1 of the next opening hides.
         QTest::keyClick(f.get(), Qt::Key_F4);
         QTest::keyClick(d->txtAchsenfarbe, Qt::Key_F1);
-        QVERIFY(f->mnuEinstellungen->isChecked());
+        QVERIFY(f.c.mnuEinstellungen->isChecked());
         QTest::keyClick(d->txtAchsenfarbe, Qt::Key_Escape);
-        QVERIFY(f->mnuEinstellungen->isChecked());
+        QVERIFY(f.c.mnuEinstellungen->isChecked());
         QTest::keyClick(f.get(), Qt::Key_F4);
         QVERIFY(d->isVisible());
         QTest::keyClick(d->txtAchsendicke, Qt::Key_F1);
@@ -219,9 +219,9 @@ private slots:
         QCOMPARE(d->txtAchsendicke->text(), QStringLiteral("3"));
 
         // Markers keep their places: only the thickness changed.
-        QCOMPARE(tw::left(f->lblXAchse), 734.0f);
-        QCOMPARE(tw::top(f->lblXAchse), 8040.0f);
-        QCOMPARE(tw::left(f->lblXTick), 3120.0f);
+        QCOMPARE(tw::left(f.c.lblXAchse), 734.0f);
+        QCOMPARE(tw::top(f.c.lblXAchse), 8040.0f);
+        QCOMPARE(tw::left(f.c.lblXTick), 3120.0f);
     }
 
     void checksOfTheBoxes_data() {
@@ -293,12 +293,12 @@ private slots:
             QCOMPARE(d->lblDummyFarben[i]->backColour(), qm::paletteColour(i));
 
         // The active X axis then blinks between green and silver (7).
-        f->Timer1->stop();
+        f.c.Timer1->stop();
         QList<QColor> blink;
         for (int step = 0; step < 2; ++step) {
             f->Timer1_Timer();
-            blink << f->lblXAchse->backColour();
-            QCOMPARE(f->lblYAchse->backColour(), green);
+            blink << f.c.lblXAchse->backColour();
+            QCOMPARE(f.c.lblYAchse->backColour(), green);
         }
         std::sort(blink.begin(), blink.end(),
                   [](const QColor &a, const QColor &b) { return a.rgb() < b.rgb(); });
@@ -356,8 +356,8 @@ private slots:
         QTest::mouseClick(d->picCursorsAchsen[9], Qt::LeftButton);
         QCOMPARE(d->txtMausCursorAchsen->text(), QStringLiteral("10"));
         QTest::keyClick(d->txtMausCursorAchsen, Qt::Key_Escape);
-        twipsMove(f->lblYAchse, 10, 100);
-        QCOMPARE(f->lblYAchse->cursor().shape(), Qt::UpArrowCursor);
+        twipsMove(f.c.lblYAchse, 10, 100);
+        QCOMPARE(f.c.lblYAchse->cursor().shape(), Qt::UpArrowCursor);
     }
 
     void thicknessBarMarksTheChosenThickness() {
@@ -377,7 +377,7 @@ private slots:
         d->txtMausCursorAchsen->setText(QStringLiteral("1"));
         d->chkBildStretch->setChecked(true);
         // An X axis 45 twips high, as a project file may leave it.
-        QVERIFY(tw::setHeight(f->lblXAchse, 45));
+        QVERIFY(tw::setHeight(f.c.lblXAchse, 45));
         QTest::mouseClick(d->cmdStandard, Qt::LeftButton);
         QCOMPARE(d->txtAchsendicke->text(), QStringLiteral("3"));
         QCOMPARE(d->txtAchsenfarbe->text(), QStringLiteral("12"));
@@ -397,12 +397,12 @@ private slots:
         QCOMPARE(f->formHeight(), 9435.0f);
         QTest::mouseClick(d->chkBildStretch, Qt::LeftButton);
         QVERIFY(d->chkBildStretch->isChecked());
-        QCOMPARE(tw::width(f->imgBild), 10018.0f);
-        QCOMPARE(tw::height(f->imgBild), 6275.0f);
+        QCOMPARE(tw::width(f.c.imgBild), 10018.0f);
+        QCOMPARE(tw::height(f.c.imgBild), 6275.0f);
         QTest::mouseClick(d->chkBildStretch, Qt::LeftButton);
         QVERIFY(!d->chkBildStretch->isChecked());
         // The aspect fit again: no picture counts as aspect 0.
-        QCOMPARE(tw::height(f->imgBild), 6283.0f);
+        QCOMPARE(tw::height(f.c.imgBild), 6283.0f);
     }
 
     void activationRefreshesSwatchesAndTexts() {
@@ -432,5 +432,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_settings_dialog)
+QTEST_MAIN(TestSettingsDialog)
 #include "tst_settings_dialog.moc"

@@ -6,6 +6,7 @@
 #include "shell/frm_file_association.h"
 #include "shell/mod_registry.h"
 #include "shell/registry_store.h"
+#include "storage/settings_file.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -27,9 +28,11 @@ private slots:
     void differentCommandIsReplaced_data();
     void differentCommandIsReplaced();
     void folderWithBlanks();
-    void unwritableStoreShowsMessage_data();
-    void unwritableStoreShowsMessage();
+    void reportFollowsDesktopFiles_data();
+    void reportFollowsDesktopFiles();
     void desktopFilesWrittenOnce();
+    void systemInstallLeavesHomeAlone_data();
+    void systemInstallLeavesHomeAlone();
 
     void f5OpensDialogBesideMainWindow();
     void optionButtonsInvertEnabledStates();
@@ -40,6 +43,8 @@ private slots:
     void escHidesAndKeepsTexts_data();
     void escHidesAndKeepsTexts();
     void closeBoxDiscards();
+
+    void cleanup();
 };
 
 namespace {
@@ -80,7 +85,7 @@ frmFileAssociation *openDialog(StartedForm &f) {
     if (!QTest::qWaitFor([&f] { return QApplication::activeWindow() == f.get(); }))
         return nullptr;
     QTest::keyClick(f.get(), Qt::Key_F5);
-    frmFileAssociation *dialog = f->fileAssociationDialog;
+    frmFileAssociation *dialog = f->findChild<frmFileAssociation *>();
     if (dialog && !QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }))
         return nullptr;
     return dialog;
@@ -164,27 +169,46 @@ void TestAssociationWindow::folderWithBlanks() {
     QVERIFY(f.messages.isEmpty());
 }
 
-void TestAssociationWindow::unwritableStoreShowsMessage_data() {
-    QTest::addColumn<int>("language");
-    QTest::newRow("English") << 0;
-    QTest::newRow("German") << 1;
+void TestAssociationWindow::cleanup() {
+    qm::overrideProgramFolderWritable(std::nullopt);
+    qunsetenv("XDG_DATA_DIRS");
+    Module1::gSprachIndex = 0;
 }
 
-void TestAssociationWindow::unwritableStoreShowsMessage() {
+void TestAssociationWindow::reportFollowsDesktopFiles_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("blockStore");
+    QTest::addColumn<bool>("blockDesktop");
+    QTest::newRow("desktop files, English") << 0 << false << true;
+    QTest::newRow("desktop files, German") << 1 << false << true;
+    QTest::newRow("only the registry store") << 0 << true << false;
+    QTest::newRow("both") << 0 << true << true;
+}
+
+void TestAssociationWindow::reportFollowsDesktopFiles() {
     QFETCH(int, language);
+    QFETCH(bool, blockStore);
+    QFETCH(bool, blockDesktop);
     StartedForm f;
-    // A file where the configuration folder should be: the store cannot be created.
+    // A file where a folder should be: nothing can be created below it.
     const QString blocked = f.folder.filePath(QStringLiteral("blocked"));
     writeAll(blocked, "a file");
-    qputenv("XDG_CONFIG_HOME", blocked.toLocal8Bit());
+    if (blockStore)
+        qputenv("XDG_CONFIG_HOME", blocked.toLocal8Bit());
+    if (blockDesktop)
+        qputenv("XDG_DATA_HOME", blocked.toLocal8Bit());
     Module1::gSprachIndex = language;
 
     f->DateienVerknüpfen();
-    const QString text = qm::lang::MeldungLaden(QLatin1String(qm::lang::kFileTypesNotAssociatedKey),
-                                                static_cast<qint16>(language));
-    QVERIFY(!text.isEmpty());
-    QCOMPARE(f.messages, QStringList{QStringLiteral("Installation: ") + text});
-    Module1::gSprachIndex = 0;
+    // Only what the desktop reads to open a project counts; the store is the program's own.
+    QStringList expected;
+    if (blockDesktop) {
+        const QString text = qm::lang::MeldungLaden(
+            QLatin1String(qm::lang::kFileTypesNotAssociatedKey), static_cast<qint16>(language));
+        QVERIFY(!text.isEmpty());
+        expected << QStringLiteral("Installation: ") + text;
+    }
+    QCOMPARE(f.messages, expected);
 }
 
 void TestAssociationWindow::desktopFilesWrittenOnce() {
@@ -210,17 +234,62 @@ void TestAssociationWindow::desktopFilesWrittenOnce() {
     QCOMPARE(readAll(mime), type);
 }
 
+void TestAssociationWindow::systemInstallLeavesHomeAlone_data() {
+    QTest::addColumn<bool>("writable");
+    QTest::addColumn<bool>("entry");
+    QTest::addColumn<bool>("mimeType");
+    QTest::addColumn<bool>("searched");
+    QTest::addColumn<bool>("registers");
+    QTest::newRow("system install") << false << true << true << true << false;
+    QTest::newRow("writable program folder") << true << true << true << true << true;
+    QTest::newRow("no desktop entry") << false << false << true << true << true;
+    QTest::newRow("no MIME type") << false << true << false << true << true;
+    QTest::newRow("data folder not searched") << false << true << true << false << true;
+}
+
+void TestAssociationWindow::systemInstallLeavesHomeAlone() {
+    QFETCH(bool, writable);
+    QFETCH(bool, entry);
+    QFETCH(bool, mimeType);
+    QFETCH(bool, searched);
+    QFETCH(bool, registers);
+    StartedForm f;
+    // The program where a package puts it, with the package's files as asked.
+    const QString prefix = f.folder.filePath(QStringLiteral("usr"));
+    const QString program = prefix + QStringLiteral("/lib/quillmeter");
+    const QString share = prefix + QStringLiteral("/share");
+    QVERIFY(QDir().mkpath(program));
+    QVERIFY(QDir().mkpath(share + QStringLiteral("/applications")));
+    QVERIFY(QDir().mkpath(share + QStringLiteral("/mime/packages")));
+    if (entry)
+        writeAll(qm::desktop::desktopEntryPath(share), qm::desktop::desktopEntry("quillmeter"));
+    if (mimeType)
+        writeAll(qm::desktop::mimePackagePath(share), qm::desktop::mimePackage());
+    qm::setProgramFolder(program);
+    qm::overrideProgramFolderWritable(writable);
+    qputenv("XDG_DATA_DIRS",
+            (searched ? share : f.folder.filePath(QStringLiteral("elsewhere"))).toLocal8Bit());
+    const QString home = f.folder.filePath(QStringLiteral("home"));
+    qputenv("XDG_DATA_HOME", home.toLocal8Bit());
+
+    f->DateienVerknüpfen();
+    QCOMPARE(QFileInfo::exists(home), registers);
+    if (registers)
+        QVERIFY(QFileInfo(qm::desktop::mimePackagePath(home)).isFile());
+    QVERIFY(f.messages.isEmpty());
+}
+
 void TestAssociationWindow::f5OpensDialogBesideMainWindow() {
     StartedForm f;
-    QVERIFY(!f->fileAssociationDialog);
+    QVERIFY(!f->findChild<frmFileAssociation *>());
     frmFileAssociation *d = openDialog(f);
     QVERIFY(d);
     QVERIFY(d->isVisible());
     QVERIFY(!d->isModal());
     QVERIFY(f->isEnabled());
     // The menu entry itself stays out of reach.
-    QVERIFY(!f->mnuFileAssoc->isVisible());
-    QVERIFY(!f->mnuFileAssoc->isEnabled());
+    QVERIFY(!f.c.mnuFileAssoc->isVisible());
+    QVERIFY(!f.c.mnuFileAssoc->isEnabled());
 
     QCOMPARE(d->windowTitle(), QStringLiteral("Dateityp mit Programm assoziieren"));
     QCOMPARE(d->frameGeometry().width() * tw::perPixel(d), 10290.0);
@@ -251,7 +320,7 @@ void TestAssociationWindow::f5OpensDialogBesideMainWindow() {
     }
     // The dialog lies in front, the main window keeps working behind it.
     QTest::keyClick(f.get(), Qt::Key_F5);
-    QCOMPARE(f->fileAssociationDialog.data(), d);
+    QCOMPARE(f->findChild<frmFileAssociation *>(), d);
 }
 
 void TestAssociationWindow::optionButtonsInvertEnabledStates() {
@@ -397,7 +466,7 @@ void TestAssociationWindow::escHidesAndKeepsTexts() {
     w->setFocus();
     QTest::keyClick(w, Qt::Key_Escape);
     QVERIFY(!d->isVisible());
-    QVERIFY(f->fileAssociationDialog);
+    QVERIFY(f->findChild<frmFileAssociation *>());
 
     // Opened again: the same dialog with its texts, the executable put back by the activation.
     QCOMPARE(openDialog(f), d);
@@ -411,7 +480,7 @@ void TestAssociationWindow::closeBoxDiscards() {
     QVERIFY(d);
     QTest::keyClicks(d->txtEndung, QStringLiteral("x"));
     QVERIFY(d->close());
-    QTRY_VERIFY(!f->fileAssociationDialog);
+    QTRY_VERIFY(!f->findChild<frmFileAssociation *>());
 
     d = openDialog(f);
     QVERIFY(d);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -18,6 +19,7 @@ class TestDesktopIntegration : public QObject {
 private slots:
     void init();
     void writesEntryTypeAndIcons();
+    void entryPassesValidator();
     void laterRuns_data();
     void laterRuns();
     void unwritableDataHome();
@@ -116,6 +118,23 @@ void TestDesktopIntegration::writesEntryTypeAndIcons() {
     QCOMPARE(type, QStringLiteral("application/x-quillmeter-project"));
     QCOMPARE(glob, QStringLiteral("*.qlm"));
     QVERIFY(!comment.isEmpty());
+}
+
+void TestDesktopIntegration::entryPassesValidator() {
+    const QString validator =
+        QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    if (validator.isEmpty())
+        QSKIP("desktop-file-validate is not installed (scripts/setup-debian installs it)");
+    QCOMPARE(desktop::integrate(integration(QStringLiteral("/home/a b/quillmeter"))),
+             desktop::IntegrationResult::Written);
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(validator, {desktop::desktopEntryPath(home())});
+    QVERIFY(process.waitForFinished());
+    // Not even a hint: errors, warnings and hints all print a line.
+    const QByteArray output = process.readAll();
+    QVERIFY2(output.isEmpty(), output.constData());
+    QCOMPARE(process.exitCode(), 0);
 }
 
 void TestDesktopIntegration::laterRuns_data() {

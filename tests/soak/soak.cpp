@@ -6,6 +6,7 @@
 #include "app/form1.h"
 #include "app/message_box.h"
 #include "common/program_info.h"
+#include "common/ui/box_text.h"
 #include "storage/project_file.h"
 
 #include <QAbstractButton>
@@ -1041,7 +1042,7 @@ private:
             !read->windowState || !read->txtFormatY)
             fail(QStringLiteral("project %1 changed into an incomplete project").arg(path));
         const QStringList saved = nonEmptyLines(*read->txtErg);
-        const QStringList shown = nonEmptyLines(Form1::boxText(m_list));
+        const QStringList shown = nonEmptyLines(qm::boxText(m_list));
         if (saved != shown)
             fail(QStringLiteral("project %1 holds %2 points, the window %3")
                      .arg(path)

@@ -1,5 +1,5 @@
 #include "common/ansi_codec.h"
-#include "storage/file_helpers.h"
+#include "common/file_helpers.h"
 #include "storage/project_file.h"
 
 #include <QDir>
@@ -150,7 +150,7 @@ QByteArray readFile(const QString &path) {
 
 } // namespace
 
-class tst_ProjectFile : public QObject {
+class TestProjectFile : public QObject {
     Q_OBJECT
 
 private slots:
@@ -182,7 +182,7 @@ private slots:
         QVERIFY2(ProjektSpeichern(s, &error), qPrintable(error));
         const QString project = dir.filePath(QStringLiteral("plot.qlm"));
         QVERIFY(readFile(project).contains(heightLine));
-        const std::optional<ProjectRead> r = ProjektLadenDatei(project);
+        const std::optional<ProjectRead> r = readProjectFile(project);
         QVERIFY(r);
         compareAll(*r, s);
     }
@@ -331,7 +331,9 @@ private slots:
                                            << "Bild:" + QString(251, u'a') + ".bmp"
                                            << "/pics/" + QString(251, u'a') + ".bmp";
         QTest::newRow("name longer than any file system holds")
-            << "/pics/plot.qlm" << "Bild:" + QString(252, u'a') + ".bmp" << "";
+            << "/pics/plot.qlm"
+            << "Bild:" + QString(252, u'a') + ".bmp"
+            << "";
         QTest::newRow("folder only") << "/pics/plot.qlm"
                                      << "Bild:sub/"
                                      << "";
@@ -542,25 +544,25 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString missing = dir.filePath(QStringLiteral("missing.qlm"));
-        QVERIFY(!ProjektLadenDatei(missing));
+        QVERIFY(!readProjectFile(missing));
         QVERIFY(!QFile::exists(missing));
-        QVERIFY(!ProjektLadenDatei(QString()));
-        QVERIFY(!ProjektLadenDatei(dir.path()));
+        QVERIFY(!readProjectFile(QString()));
+        QVERIFY(!readProjectFile(dir.path()));
 
         const QString empty = dir.filePath(QStringLiteral("empty.qlm"));
         QVERIFY(writeFile(empty, {}));
-        QVERIFY(!ProjektLadenDatei(empty));
+        QVERIFY(!readProjectFile(empty));
 
         // over the size limit: refused as unreadable, though it starts like a project
         const QString huge = dir.filePath(QStringLiteral("huge.qlm"));
         QVERIFY(writeFile(huge, "Bild:plot.bmp\r\n"));
         QFile f(huge);
         QVERIFY(f.resize(Module1::kMaxTextFileBytes + 1));
-        QVERIFY(!ProjektLadenDatei(huge));
+        QVERIFY(!readProjectFile(huge));
 
         const QString good = dir.filePath(QStringLiteral("good.qlm"));
         QVERIFY(writeFile(good, crlfFile(sampleLines())));
-        const std::optional<ProjectRead> r = ProjektLadenDatei(good);
+        const std::optional<ProjectRead> r = readProjectFile(good);
         QVERIFY(r);
         compareAll(*r, sample(dir.filePath(QStringLiteral("plot.bmp"))));
     }
@@ -596,5 +598,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ProjectFile)
+QTEST_GUILESS_MAIN(TestProjectFile)
 #include "tst_project_file.moc"

@@ -1,3 +1,4 @@
+#include "common/ui/box_text.h"
 #include "form_fixture.h"
 
 #include "picture/picture_view.h"
@@ -49,33 +50,42 @@ struct Project {
         "Form.Height:",
         "Form.Left:",
         "Form.Top:",
-        "lblXAchse.Left:", "lblXAchse.Width:", "lblXAchse.Height:", "lblXAchse.Top:",
-        "lblXTick.Left:", "lblXTick.Width:", "lblXTick.Height:", "lblXTick.Top:",
-        "lblYAchse.Left:", "lblYAchse.Width:", "lblYAchse.Height:", "lblYAchse.Top:",
-        "lblYTick.Left:", "lblYTick.Width:", "lblYTick.Height:", "lblYTick.Top:",
-        "txtStartX:", "txtStartY:", "txtEndeX:", "txtEndeY:",
-        "chkLogX:", "chkLogY:",
-        "txtFormatX:", "txtFormatY:",
-        "txtAchsendicke:", "txtAchsenfarbe:", "txtMausCursorBild:", "txtMausCursorAchsen:",
+        "lblXAchse.Left:",
+        "lblXAchse.Width:",
+        "lblXAchse.Height:",
+        "lblXAchse.Top:",
+        "lblXTick.Left:",
+        "lblXTick.Width:",
+        "lblXTick.Height:",
+        "lblXTick.Top:",
+        "lblYAchse.Left:",
+        "lblYAchse.Width:",
+        "lblYAchse.Height:",
+        "lblYAchse.Top:",
+        "lblYTick.Left:",
+        "lblYTick.Width:",
+        "lblYTick.Height:",
+        "lblYTick.Top:",
+        "txtStartX:",
+        "txtStartY:",
+        "txtEndeX:",
+        "txtEndeY:",
+        "chkLogX:",
+        "chkLogY:",
+        "txtFormatX:",
+        "txtFormatY:",
+        "txtAchsendicke:",
+        "txtAchsenfarbe:",
+        "txtMausCursorBild:",
+        "txtMausCursorAchsen:",
         "chkBildStretch:",
     };
     // Thickness 3 makes the thin side of every marker 42 twips, so markers and thickness agree.
     QStringList values{
-        "plot.bmp",
-        "0",
-        "10500",
-        "8250.5",
-        "600",
-        "450",
-        "900.5", "5100", "42", "6600",
-        "5850", "42", "240", "6510.25",
-        "960", "42", "3900", "2700",
-        "870", "240", "42", "2880",
-        "1.5", "-2", "250", "1E+03",
-        "1", "0",
-        "0.000E+00", "0.0",
-        "3", "9", "10", "1",
-        "1",
+        "plot.bmp", "0",         "10500", "8250.5", "600",     "450", "900.5", "5100",  "42",
+        "6600",     "5850",      "42",    "240",    "6510.25", "960", "42",    "3900",  "2700",
+        "870",      "240",       "42",    "2880",   "1.5",     "-2",  "250",   "1E+03", "1",
+        "0",        "0.000E+00", "0.0",   "3",      "9",       "10",  "1",     "1",
     };
     // Written between the start and the end line, each followed by one CR LF.
     QString erg = QStringLiteral("1.50\t2.00\r\n3.25\t4.75\r\n");
@@ -106,17 +116,19 @@ struct Project {
 
 struct MarkerOf {
     const char *name;
-    MarkerLabel *Form1::*member;
+    MarkerLabel *FormControls::*member;
 };
-const MarkerOf kMarkers[] = {{"lblXAchse", &Form1::lblXAchse},
-                             {"lblXTick", &Form1::lblXTick},
-                             {"lblYAchse", &Form1::lblYAchse},
-                             {"lblYTick", &Form1::lblYTick}};
+const MarkerOf kMarkers[] = {{"lblXAchse", &FormControls::lblXAchse},
+                             {"lblXTick", &FormControls::lblXTick},
+                             {"lblYAchse", &FormControls::lblYAchse},
+                             {"lblYTick", &FormControls::lblYTick}};
 
-QByteArray key(const char *marker, const char *side) { return QByteArray(marker) + '.' + side + ':'; }
+QByteArray key(const char *marker, const char *side) {
+    return QByteArray(marker) + '.' + side + ':';
+}
 
 // Sets every control the project names as the user would leave them.
-void setControls(Form1 *f, const Project &p) {
+void setControls(StartedForm &f, const Project &p) {
     f->setFormWidth(p.number("Form.Width:"));
     f->setFormHeight(p.number("Form.Height:"));
     f->setFormLeft(p.number("Form.Left:"));
@@ -128,44 +140,45 @@ void setControls(Form1 *f, const Project &p) {
     store->txtMausCursorAchsen->setText(p.value("txtMausCursorAchsen:"));
     store->chkBildStretch->setChecked(p.value("chkBildStretch:") == QLatin1String("1"));
     for (const MarkerOf &m : kMarkers)
-        tw::setRect(f->*m.member, {p.number(key(m.name, "Left")), p.number(key(m.name, "Top")),
-                                   p.number(key(m.name, "Width")), p.number(key(m.name, "Height"))});
-    f->txtStartX->setText(p.value("txtStartX:"));
-    f->txtStartY->setText(p.value("txtStartY:"));
-    f->txtEndeX->setText(p.value("txtEndeX:"));
-    f->txtEndeY->setText(p.value("txtEndeY:"));
-    f->chkLogX->setChecked(p.value("chkLogX:") == QLatin1String("1"));
-    f->chkLogY->setChecked(p.value("chkLogY:") == QLatin1String("1"));
-    f->txtFormatX->setText(p.value("txtFormatX:"));
-    f->txtFormatY->setText(p.value("txtFormatY:"));
-    Form1::setBoxText(f->txtErg, p.erg);
-    Form1::setBoxText(f->txtAvg, p.avg);
+        tw::setRect(f.c.*m.member,
+                    {p.number(key(m.name, "Left")), p.number(key(m.name, "Top")),
+                     p.number(key(m.name, "Width")), p.number(key(m.name, "Height"))});
+    f.c.txtStartX->setText(p.value("txtStartX:"));
+    f.c.txtStartY->setText(p.value("txtStartY:"));
+    f.c.txtEndeX->setText(p.value("txtEndeX:"));
+    f.c.txtEndeY->setText(p.value("txtEndeY:"));
+    f.c.chkLogX->setChecked(p.value("chkLogX:") == QLatin1String("1"));
+    f.c.chkLogY->setChecked(p.value("chkLogY:") == QLatin1String("1"));
+    f.c.txtFormatX->setText(p.value("txtFormatX:"));
+    f.c.txtFormatY->setText(p.value("txtFormatY:"));
+    qm::setBoxText(f.c.txtErg, p.erg);
+    qm::setBoxText(f.c.txtAvg, p.avg);
 }
 
 // What the user sees after p was loaded into f.
-void checkControls(Form1 *f, const Project &p, const QString &picture) {
-    QCOMPARE(f->lblpfad->text(), picture);
-    QVERIFY(f->imgBild->hasPicture());
+void checkControls(StartedForm &f, const Project &p, const QString &picture) {
+    QCOMPARE(f.c.lblpfad->text(), picture);
+    QVERIFY(f.c.imgBild->hasPicture());
     QCOMPARE(f->windowStateValue(), 0);
     QCOMPARE(f->formWidth(), p.number("Form.Width:"));
     QCOMPARE(f->formHeight(), p.number("Form.Height:"));
     QCOMPARE(f->formLeft(), p.number("Form.Left:"));
     QCOMPARE(f->formTop(), p.number("Form.Top:"));
     for (const MarkerOf &m : kMarkers) {
-        const qm::TwipsRect r = tw::rect(f->*m.member);
+        const qm::TwipsRect r = tw::rect(f.c.*m.member);
         QCOMPARE(r.left, p.number(key(m.name, "Left")));
         QCOMPARE(r.width, p.number(key(m.name, "Width")));
         QCOMPARE(r.height, p.number(key(m.name, "Height")));
         QCOMPARE(r.top, p.number(key(m.name, "Top")));
     }
-    QCOMPARE(f->txtStartX->text(), p.value("txtStartX:"));
-    QCOMPARE(f->txtStartY->text(), p.value("txtStartY:"));
-    QCOMPARE(f->txtEndeX->text(), p.value("txtEndeX:"));
-    QCOMPARE(f->txtEndeY->text(), p.value("txtEndeY:"));
-    QCOMPARE(f->chkLogX->isChecked(), p.value("chkLogX:") == QLatin1String("1"));
-    QCOMPARE(f->chkLogY->isChecked(), p.value("chkLogY:") == QLatin1String("1"));
-    QCOMPARE(f->txtFormatX->text(), p.value("txtFormatX:"));
-    QCOMPARE(f->txtFormatY->text(), p.value("txtFormatY:"));
+    QCOMPARE(f.c.txtStartX->text(), p.value("txtStartX:"));
+    QCOMPARE(f.c.txtStartY->text(), p.value("txtStartY:"));
+    QCOMPARE(f.c.txtEndeX->text(), p.value("txtEndeX:"));
+    QCOMPARE(f.c.txtEndeY->text(), p.value("txtEndeY:"));
+    QCOMPARE(f.c.chkLogX->isChecked(), p.value("chkLogX:") == QLatin1String("1"));
+    QCOMPARE(f.c.chkLogY->isChecked(), p.value("chkLogY:") == QLatin1String("1"));
+    QCOMPARE(f.c.txtFormatX->text(), p.value("txtFormatX:"));
+    QCOMPARE(f.c.txtFormatY->text(), p.value("txtFormatY:"));
     frmSettings *store = f->settingsStore();
     QCOMPARE(store->txtAchsendicke->text(), p.value("txtAchsendicke:"));
     QCOMPARE(store->txtAchsenfarbe->text(), p.value("txtAchsenfarbe:"));
@@ -174,16 +187,16 @@ void checkControls(Form1 *f, const Project &p, const QString &picture) {
     QCOMPARE(store->chkBildStretch->isChecked(), p.value("chkBildStretch:") == QLatin1String("1"));
 }
 
-void pressCtrlS(Form1 *f) {
+void pressCtrlS(StartedForm &f) {
     f->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(f));
-    QTest::keyClick(f, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    QTest::keyClick(f.get(), Qt::Key_S, Qt::ControlModifier);
 }
 
 } // namespace
 
 // Saving the window into its project file and loading a project back into a real window.
-class tst_project_window : public QObject {
+class TestProjectWindow : public QObject {
     Q_OBJECT
 
 private slots:
@@ -192,9 +205,10 @@ private slots:
         const QString picture = paint(dir, QStringLiteral("plot.bmp"), {400, 300});
         StartedForm f(picture);
         Project p;
-        setControls(f.get(), p);
-        pressCtrlS(f.get());
-        QCOMPARE(QString::fromLatin1(readBytes(dir.filePath(QStringLiteral("plot.qlm")))), p.text());
+        setControls(f, p);
+        pressCtrlS(f);
+        QCOMPARE(QString::fromLatin1(readBytes(dir.filePath(QStringLiteral("plot.qlm")))),
+                 p.text());
         QVERIFY(f.messages.isEmpty());
     }
 
@@ -206,19 +220,19 @@ private slots:
         Project p;
         {
             StartedForm a(picture);
-            setControls(a.get(), p);
-            Form1::setBoxText(a->txtErg, QStringLiteral("1.50\t2.00\r\n\r\n3.25\t4.75"));
-            a->mnuSaveSettings->trigger();
+            setControls(a, p);
+            qm::setBoxText(a.c.txtErg, QStringLiteral("1.50\t2.00\r\n\r\n3.25\t4.75"));
+            a.c.mnuSaveSettings->trigger();
             QVERIFY(a.messages.isEmpty());
         }
         StartedForm b(dir.filePath(QStringLiteral("plot.qlm")));
-        checkControls(b.get(), p, picture);
-        QCOMPARE(b->BildPixelBreite, 400);
-        QCOMPARE(b->BildPixelHoehe, 300);
-        QCOMPARE(Form1::boxText(b->txtErg), QStringLiteral("1.50\t2.00\r\n3.25\t4.75\r\n"));
-        QCOMPARE(Form1::boxText(b->txtAvg), p.avg);
+        checkControls(b, p, picture);
+        QCOMPARE(b->property("BildPixelBreite").toInt(), 400);
+        QCOMPARE(b->property("BildPixelHoehe").toInt(), 300);
+        QCOMPARE(qm::boxText(b.c.txtErg), QStringLiteral("1.50\t2.00\r\n3.25\t4.75\r\n"));
+        QCOMPARE(qm::boxText(b.c.txtAvg), p.avg);
         // The stretched picture fills its area under the loaded window size.
-        QCOMPARE(tw::height(b->imgBild), b->formHeight() - tw::top(b->imgBild) - 1000);
+        QCOMPARE(tw::height(b.c.imgBild), b->formHeight() - tw::top(b.c.imgBild) - 1000);
     }
 
     // A flag's change sets its axis' format, but the stored format comes after it and wins.
@@ -226,9 +240,12 @@ private slots:
         QTest::addColumn<QString>("logX");
         QTest::addColumn<QString>("formatX");
         QTest::addColumn<bool>("checkedBefore");
-        QTest::newRow("flag on, plain format") << "1" << "0.00" << false;
-        QTest::newRow("flag off, scientific format") << "0" << "0.00E+00" << true;
-        QTest::newRow("flag unchanged") << "1" << "#0.0" << true;
+        QTest::newRow("flag on, plain format") << "1"
+                                               << "0.00" << false;
+        QTest::newRow("flag off, scientific format") << "0"
+                                                     << "0.00E+00" << true;
+        QTest::newRow("flag unchanged") << "1"
+                                        << "#0.0" << true;
     }
 
     void storedFormatWinsOverTheLogFlag() {
@@ -243,10 +260,10 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("plot.qlm"));
         p.save(path);
         StartedForm f;
-        f->chkLogX->setChecked(checkedBefore);
+        f.c.chkLogX->setChecked(checkedBefore);
         f->ProjektLaden(path);
-        QCOMPARE(f->chkLogX->isChecked(), logX == QLatin1String("1"));
-        QCOMPARE(f->txtFormatX->text(), formatX);
+        QCOMPARE(f.c.chkLogX->isChecked(), logX == QLatin1String("1"));
+        QCOMPARE(f.c.txtFormatX->text(), formatX);
     }
 
     // Without line 8 every later line is read one place early: numbers meet a foreign key and
@@ -265,7 +282,7 @@ private slots:
 
         QCOMPARE(f->formWidth(), p.number("Form.Width:"));
         QCOMPARE(f->formTop(), p.number("Form.Top:"));
-        QCOMPARE(tw::left(f->lblXAchse), p.number("lblXAchse.Left:"));
+        QCOMPARE(tw::left(f.c.lblXAchse), p.number("lblXAchse.Left:"));
         const qm::Markers after = f->markers();
         // Positions and long sides only: the thickness setting may reshape the thin sides.
         QCOMPARE(after.xAchse.width, before.xAchse.width);
@@ -277,15 +294,15 @@ private slots:
         QCOMPARE(after.yAchse.height, before.yAchse.height);
         QCOMPARE(after.yTick.width, before.yTick.width);
         QCOMPARE(after.yTick.top, before.yTick.top);
-        QCOMPARE(f->txtStartX->text(), QStringLiteral("txtStartY:-2"));
-        QCOMPARE(f->txtStartY->text(), QStringLiteral("txtEndeX:250"));
-        QCOMPARE(f->txtEndeY->text(), QStringLiteral("chkLogX:1"));
-        QVERIFY(!f->chkLogX->isChecked());
-        QCOMPARE(f->txtFormatX->text(), QStringLiteral("txtFormatY:0.0"));
-        QCOMPARE(f->txtFormatY->text(), QStringLiteral("txtAchsendicke:3"));
+        QCOMPARE(f.c.txtStartX->text(), QStringLiteral("txtStartY:-2"));
+        QCOMPARE(f.c.txtStartY->text(), QStringLiteral("txtEndeX:250"));
+        QCOMPARE(f.c.txtEndeY->text(), QStringLiteral("chkLogX:1"));
+        QVERIFY(!f.c.chkLogX->isChecked());
+        QCOMPARE(f.c.txtFormatX->text(), QStringLiteral("txtFormatY:0.0"));
+        QCOMPARE(f.c.txtFormatY->text(), QStringLiteral("txtAchsendicke:3"));
         QVERIFY(!f->settingsStore()->chkBildStretch->isChecked());
-        QCOMPARE(Form1::boxText(f->txtErg), QStringLiteral("3.25\t4.75\r\n"));
-        QCOMPARE(Form1::boxText(f->txtAvg), p.avg);
+        QCOMPARE(qm::boxText(f.c.txtErg), QStringLiteral("3.25\t4.75\r\n"));
+        QCOMPARE(qm::boxText(f.c.txtAvg), p.avg);
     }
 
     // A copy under another name still names plot.bmp; the next save follows the picture.
@@ -296,14 +313,15 @@ private slots:
         const QString copy = dir.filePath(QStringLiteral("plot2.qlm"));
         p.save(copy);
         StartedForm f(copy);
-        QCOMPARE(f->lblpfad->text(), picture);
-        QVERIFY(f->imgBild->hasPicture());
-        QCOMPARE(f->BildPixelBreite, 320);
-        QCOMPARE(f->txtStartX->text(), p.value("txtStartX:"));
+        QCOMPARE(f.c.lblpfad->text(), picture);
+        QVERIFY(f.c.imgBild->hasPicture());
+        QCOMPARE(f->property("BildPixelBreite").toInt(), 320);
+        QCOMPARE(f.c.txtStartX->text(), p.value("txtStartX:"));
 
-        f->txtStartX->setText(QStringLiteral("42"));
-        pressCtrlS(f.get());
-        const QString saved = QString::fromLatin1(readBytes(dir.filePath(QStringLiteral("plot.qlm"))));
+        f.c.txtStartX->setText(QStringLiteral("42"));
+        pressCtrlS(f);
+        const QString saved =
+            QString::fromLatin1(readBytes(dir.filePath(QStringLiteral("plot.qlm"))));
         QVERIFY(saved.startsWith(QStringLiteral("Bild:plot.bmp\r\n")));
         QVERIFY(saved.contains(QStringLiteral("\r\ntxtStartX:42\r\n")));
         QCOMPARE(readBytes(copy), p.bytes());
@@ -329,11 +347,11 @@ private slots:
         StartedForm f(fromCommandLine ? opened : QString());
         if (!fromCommandLine)
             f->BildOderQLMLaden(opened);
-        QCOMPARE(f->lblpfad->text(), picture);
-        QVERIFY(f->imgBild->hasPicture());
-        QCOMPARE(f->txtEndeY->text(), p.value("txtEndeY:"));
-        QCOMPARE(tw::top(f->lblXTick), p.number("lblXTick.Top:"));
-        QCOMPARE(Form1::boxText(f->txtErg), p.erg);
+        QCOMPARE(f.c.lblpfad->text(), picture);
+        QVERIFY(f.c.imgBild->hasPicture());
+        QCOMPARE(f.c.txtEndeY->text(), p.value("txtEndeY:"));
+        QCOMPARE(tw::top(f.c.lblXTick), p.number("lblXTick.Top:"));
+        QCOMPARE(qm::boxText(f.c.txtErg), p.erg);
     }
 
     // With no picture the project is ".qlm" in the current folder; loading it clears the
@@ -344,9 +362,9 @@ private slots:
         QVERIFY(QDir::setCurrent(dir.path()));
         {
             StartedForm f;
-            QCOMPARE(f->lblpfad->text(), QString());
-            f->txtStartY->setText(QStringLiteral("-7"));
-            pressCtrlS(f.get());
+            QCOMPARE(f.c.lblpfad->text(), QString());
+            f.c.txtStartY->setText(QStringLiteral("-7"));
+            pressCtrlS(f);
         }
         QDir::setCurrent(previous);
         const QString project = dir.filePath(QStringLiteral(".qlm"));
@@ -356,14 +374,15 @@ private slots:
 
         QTemporaryDir other;
         StartedForm g(paint(other, QStringLiteral("chart.bmp"), {200, 100}));
-        QVERIFY(g->imgBild->hasPicture());
+        QVERIFY(g.c.imgBild->hasPicture());
         g->BildOderQLMLaden(project);
-        QVERIFY(!g->imgBild->hasPicture());
-        QCOMPARE(g->txtStartY->text(), QStringLiteral("-7"));
-        QCOMPARE(g->lblpfad->text(), dir.path() + QLatin1Char('/'));
-        g->txtStartY->setText(QStringLiteral("-8"));
+        QVERIFY(!g.c.imgBild->hasPicture());
+        QCOMPARE(g.c.txtStartY->text(), QStringLiteral("-7"));
+        QCOMPARE(g.c.lblpfad->text(), dir.path() + QLatin1Char('/'));
+        g.c.txtStartY->setText(QStringLiteral("-8"));
         g->ProjektSpeichern();
-        QVERIFY(QString::fromLatin1(readBytes(project)).contains(QStringLiteral("\r\ntxtStartY:-8\r\n")));
+        QVERIFY(QString::fromLatin1(readBytes(project))
+                    .contains(QStringLiteral("\r\ntxtStartY:-8\r\n")));
         QVERIFY(g.messages.isEmpty());
     }
 
@@ -378,10 +397,11 @@ private slots:
         const QString avg = QStringLiteral("dX\t1.75\r\ndY\t2.75\r\n");
         QTest::newRow("within the markers") << 12 << "0" << untouched << untouched;
         QTest::newRow("after the value lines") << 35 << "1.5" << untouched << untouched;
-        QTest::newRow("inside the point list") << 37 << "1.5" << QStringLiteral("1.50\t2.00\r\n")
-                                               << untouched;
+        QTest::newRow("inside the point list")
+            << 37 << "1.5" << QStringLiteral("1.50\t2.00\r\n") << untouched;
         QTest::newRow("before the statistics start") << 40 << "1.5" << erg << untouched;
-        QTest::newRow("inside the statistics") << 42 << "1.5" << erg << QStringLiteral("dX\t1.75\r\n");
+        QTest::newRow("inside the statistics")
+            << 42 << "1.5" << erg << QStringLiteral("dX\t1.75\r\n");
         QTest::newRow("end line without line end") << -1 << "1.5" << erg << avg;
     }
 
@@ -395,24 +415,24 @@ private slots:
         Project p;
         QStringList lines = p.text().split(kCrLf);
         lines.removeLast(); // after the last CR LF
-        const QString text = cutAfterLine < 0 ? lines.join(kCrLf)
-                                              : lines.mid(0, cutAfterLine).join(kCrLf) + kCrLf;
+        const QString text =
+            cutAfterLine < 0 ? lines.join(kCrLf) : lines.mid(0, cutAfterLine).join(kCrLf) + kCrLf;
         const QString path = dir.filePath(QStringLiteral("cut.qlm"));
         writeBytes(path, text.toLatin1());
 
         StartedForm f;
-        Form1::setBoxText(f->txtErg, QStringLiteral("untouched\r\n"));
-        Form1::setBoxText(f->txtAvg, QStringLiteral("untouched\r\n"));
+        qm::setBoxText(f.c.txtErg, QStringLiteral("untouched\r\n"));
+        qm::setBoxText(f.c.txtAvg, QStringLiteral("untouched\r\n"));
         QElapsedTimer clock;
         clock.start();
         f->ProjektLaden(path);
         QVERIFY(clock.elapsed() < 10000);
-        QCOMPARE(f->lblpfad->text(), picture);
+        QCOMPARE(f.c.lblpfad->text(), picture);
         QCOMPARE(f->formWidth(), p.number("Form.Width:"));
-        QCOMPARE(tw::left(f->lblXTick), p.number("lblXTick.Left:"));
-        QCOMPARE(f->txtStartX->text(), txtStartX);
-        QCOMPARE(Form1::boxText(f->txtErg), erg);
-        QCOMPARE(Form1::boxText(f->txtAvg), avg);
+        QCOMPARE(tw::left(f.c.lblXTick), p.number("lblXTick.Left:"));
+        QCOMPARE(f.c.txtStartX->text(), txtStartX);
+        QCOMPARE(qm::boxText(f.c.txtErg), erg);
+        QCOMPARE(qm::boxText(f.c.txtAvg), avg);
     }
 
     // A project that cannot be written is reported; the window goes on as it was.
@@ -428,17 +448,17 @@ private slots:
         writeBytes(dir.filePath(QStringLiteral("afile")), "x");
         const QString picture = paint(dir, QStringLiteral("plot.bmp"), {400, 300});
         StartedForm f(picture);
-        f->lblpfad->setText(dir.filePath(folder + QStringLiteral("/plot.bmp")));
-        pressCtrlS(f.get());
+        f.c.lblpfad->setText(dir.filePath(folder + QStringLiteral("/plot.bmp")));
+        pressCtrlS(f);
         QCOMPARE(f.messages.size(), 1);
         QVERIFY(f.messages.first().startsWith(QStringLiteral("Quillmeter: ")));
         QVERIFY2(f.messages.first().contains(dir.filePath(folder + QStringLiteral("/plot.qlm"))),
                  qPrintable(f.messages.first()));
         QVERIFY(f->isVisible());
-        QVERIFY(f->imgBild->hasPicture());
+        QVERIFY(f.c.imgBild->hasPicture());
 
-        f->lblpfad->setText(picture);
-        pressCtrlS(f.get());
+        f.c.lblpfad->setText(picture);
+        pressCtrlS(f);
         QCOMPARE(f.messages.size(), 1);
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("plot.qlm"))));
     }
@@ -448,11 +468,16 @@ private slots:
         QTest::addColumn<QString>("left");
         QTest::addColumn<QString>("top");
         QTest::addColumn<float>("width");
-        QTest::newRow("far right") << "500000" << "450" << 6000.0f;
-        QTest::newRow("far left") << "-500000" << "450" << 6000.0f;
-        QTest::newRow("far below") << "600" << "400000" << 6000.0f;
-        QTest::newRow("title bar above the screen") << "600" << "-3000" << 6000.0f;
-        QTest::newRow("wider than the screen") << "500000" << "450" << 200000.0f;
+        QTest::newRow("far right") << "500000"
+                                   << "450" << 6000.0f;
+        QTest::newRow("far left") << "-500000"
+                                  << "450" << 6000.0f;
+        QTest::newRow("far below") << "600"
+                                   << "400000" << 6000.0f;
+        QTest::newRow("title bar above the screen") << "600"
+                                                    << "-3000" << 6000.0f;
+        QTest::newRow("wider than the screen") << "500000"
+                                               << "450" << 200000.0f;
     }
 
     void windowOffScreenComesBack() {
@@ -471,8 +496,11 @@ private slots:
         StartedForm f(path);
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY2(area.contains(f->frameGeometry()),
-                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(f->frameGeometry().x()).arg(f->frameGeometry().y())
-                                .arg(f->frameGeometry().width()).arg(f->frameGeometry().height())));
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(f->frameGeometry().x())
+                                .arg(f->frameGeometry().y())
+                                .arg(f->frameGeometry().width())
+                                .arg(f->frameGeometry().height())));
         // Its size stays where it fits.
         QCOMPARE(f->formWidth(), std::min(width, float(area.width() * 15)));
         QCOMPARE(f->formHeight(), 4500.0f);
@@ -497,5 +525,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_project_window)
+QTEST_MAIN(TestProjectWindow)
 #include "tst_project_window.moc"

@@ -4,34 +4,39 @@
 #include "app/icon_button.h"
 #include "app/key_sink_edit.h"
 #include "app/marker_label.h"
-#include "app/message_box.h"
 #include "app/select_all_edit.h"
-#include "app/twips.h"
 #include "common/program_info.h"
+#include "common/ui/message_box.h"
+#include "common/ui/twips.h"
+#include "tests/support/form_controls.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
-#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <array>
 #include <memory>
 
 // A started main window in a program folder of its own, as the program starts it.
 struct StartedForm {
     QTemporaryDir folder;
     std::unique_ptr<Form1> form;
+    // Its controls, found by name once it has started.
+    FormControls c{nullptr};
     // Message boxes shown since the start, as "title: text"; none blocks.
     QStringList messages;
 
     explicit StartedForm(const QString &commandLine = QString(), bool withLanguageFile = true) {
-        qm::setMessageRecorder([this](const QString &text, const QString &title, QMessageBox::Icon) {
-            messages << title + QStringLiteral(": ") + text;
-        });
+        qm::setMessageRecorder(
+            [this](const QString &text, const QString &title, QMessageBox::Icon) {
+                messages << title + QStringLiteral(": ") + text;
+            });
         qm::setProgramFolder(folder.path());
         // Nothing a test starts may write into the user's real configuration or desktop.
         qputenv("XDG_CONFIG_HOME", folder.filePath(QStringLiteral("config")).toLocal8Bit());
@@ -43,6 +48,7 @@ struct StartedForm {
         form->Form_Load(commandLine);
         if (!QTest::qWaitForWindowExposed(form.get()))
             qWarning("main window was not exposed");
+        c = FormControls(form.get());
     }
     ~StartedForm() { qm::setMessageRecorder({}); }
     StartedForm(const StartedForm &) = delete;
@@ -50,6 +56,7 @@ struct StartedForm {
 
     Form1 *operator->() const { return form.get(); }
     Form1 *get() const { return form.get(); }
+    operator const FormControls &() const { return c; }
 };
 
 // Sends a mouse event at a position given in twips of the widget, fractions included, so the

@@ -1,6 +1,6 @@
 // Writes the program's icon and the project file's icon as PNG files in several sizes and the
 // project file's icon as one multi-size qlm.ico: make_icons <output folder>.
-#include "app/drawings.h"
+#include "common/ui/drawings.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,0 +1,86 @@
+// Picture input of the main window: picture or project, loading, the open dialog, the clipboard.
+#include "app/form1.h"
+
+#include "common/file_helpers.h"
+#include "common/ui/twips.h"
+#include "picture/picture_loader.h"
+#include "picture/picture_view.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QMimeData>
+#include <QScreen>
+
+namespace tw = qm::twips;
+
+void Form1::BildOderQLMLaden(const QString &Datei) {
+    const Module1::PathParts teile = Module1::PfadZerlegen(Datei);
+    if (teile.endung.toUpper() == QLatin1String(".QLM")) {
+        ProjektLaden(Datei);
+        return;
+    }
+    if (!Datei.isEmpty()) {
+        const QString companion = teile.ordner + teile.name + QStringLiteral(".qlm");
+        if (Module1::DateiExistiert(companion)) {
+            ProjektLaden(companion);
+            return;
+        }
+    }
+    lblpfad->setText(Datei);
+    BildInImgBildEinfügen(Datei);
+}
+
+void Form1::BildInImgBildEinfügen(const QString &path) {
+    QCoreApplication::processEvents();
+
+    // One decode serves the shown picture and its pixel size.
+    const QScreen *scr = screen();
+    const QSize area = scr ? scr->availableSize() * scr->devicePixelRatio() : QSize(1920, 1080);
+    std::optional<qm::LoadedPicture> loaded;
+    if (path.isEmpty())
+        imgBild->setPicture(QImage());
+    else if ((loaded = qm::loadPictureFile(path, area)))
+        imgBild->setPicture(loaded->image, loaded->pixelSize);
+
+    // A failed load keeps the previous picture, whose proportions then count.
+    const QSize shown = imgBild->pixelSize();
+    if (imgBild->hasPicture() && shown.width() > 0) {
+        const double ratio = double(shown.height()) / shown.width();
+        tw::setHeight(imgBild, static_cast<float>(tw::width(imgBild) * ratio));
+    }
+    setFormHeight(static_cast<float>(double(tw::top(imgBild)) + tw::height(imgBild) + 500));
+    if (loaded) {
+        BildPixelBreite = loaded->pixelSize.width();
+        BildPixelHoehe = loaded->pixelSize.height();
+    }
+    Form_Resize();
+}
+
+void Form1::openPictureDialog() {
+    const QString pictures = qm::pictureFilePatterns().join(QLatin1Char(' '));
+    QFileDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("CommonDialog1"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilters(
+        {QStringLiteral("Pictures (%1 *.qlm)").arg(pictures), QStringLiteral("all Files (*)")});
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString path = dialog.selectedFiles().value(0);
+    if (path.isEmpty())
+        return;
+    BildOderQLMLaden(path);
+}
+
+void Form1::BildAusClipboardEinfügen() {
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    if (!data || !data->hasImage())
+        return;
+    const QImage image = qvariant_cast<QImage>(data->imageData());
+    if (image.isNull())
+        return;
+    imgBild->setPicture(image);
+}

@@ -1,0 +1,195 @@
+// The project file of the main window: gathering the state and applying a read project.
+#include "app/form1.h"
+#include "common/ui/box_text.h"
+
+#include "app/marker_label.h"
+#include "app/select_all_edit.h"
+#include "common/file_helpers.h"
+#include "common/program_info.h"
+#include "common/ui/message_box.h"
+#include "common/ui/twips.h"
+#include "settings/frm_settings.h"
+#include "storage/project_file.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStyle>
+#include <algorithm>
+
+namespace tw = qm::twips;
+
+namespace {
+
+qm::ProjectMarker markerState(const QWidget *m) {
+    const qm::TwipsRect r = tw::rect(m);
+    return {r.left, r.width, r.height, r.top};
+}
+
+// Each value on its own, in the file's order: a missing one keeps the marker's value.
+void applyMarker(QWidget *m, const qm::ProjectMarkerRead &r) {
+    if (r.left)
+        tw::setLeft(m, *r.left);
+    if (r.width)
+        tw::setWidth(m, *r.width);
+    if (r.height)
+        tw::setHeight(m, *r.height);
+    if (r.top)
+        tw::setTop(m, *r.top);
+}
+
+void applyText(QLineEdit *box, const std::optional<QString> &text) {
+    if (text)
+        box->setText(*text);
+}
+
+// A check box takes 0 or 1; any other number is refused and the box keeps its value.
+void applyCheck(QCheckBox *box, const std::optional<int> &value) {
+    if (value && (*value == 0 || *value == 1))
+        box->setChecked(*value == 1);
+}
+
+// A window whose title bar lies on no screen cannot be taken hold of: it moves onto the primary
+// screen, keeping its size where that fits.
+void bringTitleBarOnScreen(Form1 *w) {
+    if (w->windowStateValue() != 0)
+        return;
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    if (!primary)
+        return;
+    const QRect frame = w->frameGeometry();
+    const int barHeight = std::max(w->geometry().top() - frame.top(),
+                                   w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w));
+    const QRect bar(frame.left(), frame.top(), frame.width(), std::max(barHeight, 1));
+    // Reachable means a piece of the bar wide enough to take hold of lies on some screen.
+    const int grip = std::min(48, bar.width());
+    for (const QScreen *s : QGuiApplication::screens()) {
+        const QRect piece = bar.intersected(s->availableGeometry());
+        if (piece.width() >= grip && piece.height() >= std::min(4, bar.height()))
+            return;
+    }
+
+    const QRect area = primary->availableGeometry();
+    const double pp = tw::perPixel(w);
+    const int width = std::min(frame.width(), area.width());
+    const int height = std::min(frame.height(), area.height());
+    if (width != frame.width())
+        w->setFormWidth(static_cast<float>(width * pp));
+    if (height != frame.height())
+        w->setFormHeight(static_cast<float>(height * pp));
+    const int left = std::clamp(frame.left(), area.left(), area.left() + area.width() - width);
+    const int top = std::clamp(frame.top(), area.top(), area.top() + area.height() - height);
+    w->setFormLeft(static_cast<float>(left * pp));
+    w->setFormTop(static_cast<float>(top * pp));
+}
+
+} // namespace
+
+void Form1::connectProject() {
+    connect(mnuSaveSettings, &QAction::triggered, this, &Form1::ProjektSpeichern);
+}
+
+void Form1::ProjektSpeichern() {
+    qm::ProjectState s;
+    s.picturePath = lblpfad->text();
+    s.windowState = windowStateValue();
+    s.formWidth = formWidth();
+    s.formHeight = formHeight();
+    s.formLeft = formLeft();
+    s.formTop = formTop();
+    s.xAchse = markerState(lblXAchse);
+    s.xTick = markerState(lblXTick);
+    s.yAchse = markerState(lblYAchse);
+    s.yTick = markerState(lblYTick);
+    s.txtStartX = txtStartX->text();
+    s.txtStartY = txtStartY->text();
+    s.txtEndeX = txtEndeX->text();
+    s.txtEndeY = txtEndeY->text();
+    s.chkLogX = chkLogX->isChecked() ? 1 : 0;
+    s.chkLogY = chkLogY->isChecked() ? 1 : 0;
+    s.txtFormatX = txtFormatX->text();
+    s.txtFormatY = txtFormatY->text();
+    frmSettings *store = settingsStore();
+    s.txtAchsendicke = store->txtAchsendicke->text();
+    s.txtAchsenfarbe = store->txtAchsenfarbe->text();
+    s.txtMausCursorBild = store->txtMausCursorBild->text();
+    s.txtMausCursorAchsen = store->txtMausCursorAchsen->text();
+    s.chkBildStretch = store->chkBildStretch->isChecked() ? 1 : 0;
+    s.txtErg = qm::boxText(txtErg);
+    s.txtAvg = qm::boxText(txtAvg);
+
+    QString reason;
+    if (qm::ProjektSpeichern(s, &reason))
+        return;
+    // The old project stays as it was; the work in the window goes on.
+    const QString path = QDir::toNativeSeparators(
+        QDir::current().absoluteFilePath(qm::projectPathFor(s.picturePath)));
+    qm::showMessage(
+        this, QStringLiteral("The project could not be saved as \"%1\": %2").arg(path, reason),
+        QLatin1String(qm::kTitle), QMessageBox::Warning);
+}
+
+void Form1::ProjektLaden(const QString &path) {
+    const std::optional<qm::ProjectRead> read = qm::readProjectFile(path);
+    if (!read)
+        return;
+    const qm::ProjectRead &r = *read;
+
+    if (r.picturePath) {
+        // A project without a picture name keeps its folder as the path, so the next save
+        // writes the same file again; the picture is cleared.
+        lblpfad->setText(r.picturePath->isEmpty() ? Module1::PfadZerlegen(path).ordner
+                                                  : *r.picturePath);
+        BildInImgBildEinfügen(*r.picturePath);
+    }
+
+    if (r.windowState && *r.windowState >= 0 && *r.windowState <= 2)
+        setWindowStateValue(*r.windowState);
+    QCoreApplication::processEvents();
+
+    // Each change of size lays the window out; a maximised or minimised window ignores them.
+    if (r.formWidth)
+        setFormWidth(*r.formWidth);
+    if (r.formHeight)
+        setFormHeight(*r.formHeight);
+    if (r.formLeft)
+        setFormLeft(*r.formLeft);
+    if (r.formTop)
+        setFormTop(*r.formTop);
+    bringTitleBarOnScreen(this);
+
+    applyMarker(lblXAchse, r.xAchse);
+    applyMarker(lblXTick, r.xTick);
+    applyMarker(lblYAchse, r.yAchse);
+    applyMarker(lblYTick, r.yTick);
+
+    applyText(txtStartX, r.txtStartX);
+    applyText(txtStartY, r.txtStartY);
+    applyText(txtEndeX, r.txtEndeX);
+    applyText(txtEndeY, r.txtEndeY);
+    // A flag's change sets its axis' format; the stored formats come after and win.
+    applyCheck(chkLogX, r.chkLogX);
+    applyCheck(chkLogY, r.chkLogY);
+    applyText(txtFormatX, r.txtFormatX);
+    applyText(txtFormatY, r.txtFormatY);
+
+    frmSettings *store = settingsStore();
+    applyText(store->txtAchsendicke, r.txtAchsendicke);
+    applyText(store->txtAchsenfarbe, r.txtAchsenfarbe);
+    applyText(store->txtMausCursorBild, r.txtMausCursorBild);
+    applyText(store->txtMausCursorAchsen, r.txtMausCursorAchsen);
+    // Its toggle handler lays the window out again.
+    applyCheck(store->chkBildStretch, r.chkBildStretch);
+
+    // The list first: should its change recompute the statistics, the stored ones still win.
+    if (r.txtErg)
+        qm::setBoxText(txtErg, *r.txtErg);
+    if (r.txtAvg)
+        qm::setBoxText(txtAvg, *r.txtAvg);
+}
