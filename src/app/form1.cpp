@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <cmath>
 
@@ -301,8 +302,21 @@ void Form1::applyWindowGeometry() {
     const double pp = tw::perPixel(this);
     const QRect frame = frameGeometry();
     const QSize decoration = frame.size() - geometry().size();
-    const QSize outer(static_cast<int>(std::lround(m_window.width / pp)),
-                      static_cast<int>(std::lround(m_window.height / pp)));
+    QSize outer(static_cast<int>(std::lround(m_window.width / pp)),
+                static_cast<int>(std::lround(m_window.height / pp)));
+    // As on a desktop, a window is made no larger than all screens together (one the user made
+    // larger keeps its size): a tall picture in a wide window would ask for gigabytes.
+    if (const QScreen *s = screen()) {
+        const QSize largest = s->virtualSize().expandedTo(frame.size());
+        if (outer.width() > largest.width()) {
+            outer.setWidth(largest.width());
+            m_window.width = static_cast<float>(outer.width() * pp);
+        }
+        if (outer.height() > largest.height()) {
+            outer.setHeight(largest.height());
+            m_window.height = static_cast<float>(outer.height() * pp);
+        }
+    }
     const QPoint pos(static_cast<int>(std::lround(m_window.left / pp)),
                      static_cast<int>(std::lround(m_window.top / pp)));
     m_window.frame = QRect(pos, outer);

@@ -4,6 +4,7 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QMimeData>
+#include <QScreen>
 #include <QUrl>
 
 #include <atomic>
@@ -63,7 +64,7 @@ void dropFile(QWidget *target, const QString &path) {
 
 } // namespace
 
-class tst_soak_regressions : public QObject {
+class TestSoakRegressions : public QObject {
     Q_OBJECT
 
 private slots:
@@ -107,7 +108,40 @@ private slots:
         QVERIFY2(!rescue.readerWasStuck(), "the window blocked in opening the pipe");
         QVERIFY(timer.elapsed() < 2000);
     }
+
+    // The window takes the picture's proportions; a tall picture in a window made wide by the
+    // user asked for a window tens of thousands of pixels high (gigabytes, minutes to paint).
+    void tallPictureInWideWindow() {
+        QTemporaryDir pool;
+        QVERIFY(pool.isValid());
+        const QString tall = pool.filePath(QStringLiteral("tall.png"));
+        QImage picture(QSize(40, 900), QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QVERIFY(picture.save(tall));
+        const QString wide = pool.filePath(QStringLiteral("wide.png"));
+        QVERIFY(QImage(QSize(1600, 400), QImage::Format_RGB32).save(wide));
+
+        StartedForm f;
+        auto *view = f->findChild<QWidget *>(QStringLiteral("imgBild"));
+        QVERIFY(view);
+        dropFile(view, wide);
+        // The user makes the window large; the wide picture takes its width.
+        f->resize(1500, 1200);
+        QCoreApplication::processEvents();
+        QVERIFY(view->width() > 1000);
+        const int userHeight = f->frameGeometry().height();
+        dropFile(view, tall);
+        QCoreApplication::processEvents();
+
+        // At most as high as the desktop, or as the user had made it.
+        const QScreen *screen = f->screen();
+        QVERIFY(screen);
+        const int limit = std::max(screen->virtualGeometry().height(), userHeight);
+        QVERIFY2(
+            f->frameGeometry().height() <= limit,
+            qPrintable(QStringLiteral("window %1 pixels high").arg(f->frameGeometry().height())));
+    }
 };
 
-QTEST_MAIN(tst_soak_regressions)
+QTEST_MAIN(TestSoakRegressions)
 #include "tst_soak_regressions.moc"
