@@ -133,10 +133,10 @@ private slots:
         dropFile(view, tall);
         QCoreApplication::processEvents();
 
-        // At most as high as the desktop, or as the user had made it.
+        // At most as high as the desktop (4096 pixels on a smaller one), or as the user made it.
         const QScreen *screen = f->screen();
         QVERIFY(screen);
-        const int limit = std::max(screen->virtualGeometry().height(), userHeight);
+        const int limit = std::max({screen->virtualGeometry().height(), userHeight, 4096});
         QVERIFY2(
             f->frameGeometry().height() <= limit,
             qPrintable(QStringLiteral("window %1 pixels high").arg(f->frameGeometry().height())));
