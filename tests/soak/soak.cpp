@@ -4,9 +4,9 @@
 #include "hostile_files.h"
 
 #include "app/form1.h"
-#include "app/message_box.h"
 #include "common/program_info.h"
 #include "common/ui/box_text.h"
+#include "common/ui/message_box.h"
 #include "storage/project_file.h"
 
 #include <QAbstractButton>
