@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <cmath>
 
@@ -297,12 +298,33 @@ void Form1::connectHandlers() {
 
 // --- window geometry in twips ---
 
+namespace {
+// Pixels a side of the window may reach when the program sets its size, whatever the screen.
+constexpr int kLargestSetSide = 4096;
+} // namespace
+
 void Form1::applyWindowGeometry() {
     const double pp = tw::perPixel(this);
     const QRect frame = frameGeometry();
     const QSize decoration = frame.size() - geometry().size();
-    const QSize outer(static_cast<int>(std::lround(m_window.width / pp)),
-                      static_cast<int>(std::lround(m_window.height / pp)));
+    QSize outer(static_cast<int>(std::lround(m_window.width / pp)),
+                static_cast<int>(std::lround(m_window.height / pp)));
+    // As on a desktop, a window is made no larger than all screens together (one the user made
+    // larger keeps its size; a small screen still takes the design's sizes): a tall picture in a
+    // wide window would otherwise ask for gigabytes.
+    if (const QScreen *s = screen()) {
+        const QSize largest = s->virtualSize()
+                                  .expandedTo(frame.size())
+                                  .expandedTo(QSize(kLargestSetSide, kLargestSetSide));
+        if (outer.width() > largest.width()) {
+            outer.setWidth(largest.width());
+            m_window.width = static_cast<float>(outer.width() * pp);
+        }
+        if (outer.height() > largest.height()) {
+            outer.setHeight(largest.height());
+            m_window.height = static_cast<float>(outer.height() * pp);
+        }
+    }
     const QPoint pos(static_cast<int>(std::lround(m_window.left / pp)),
                      static_cast<int>(std::lround(m_window.top / pp)));
     m_window.frame = QRect(pos, outer);

@@ -120,6 +120,9 @@ bool CEncodedFile::Load(const QString &path, QString *reason) {
     if (!QFileInfo(path).isFile())
         return fail(reason, QStringLiteral("not a regular file"));
     QFile file(path);
+    // A pipe would block the opening.
+    if (const QFileInfo info(path); info.exists() && !info.isFile())
+        return fail(reason, QStringLiteral("not a regular file"));
     if (!file.open(QIODevice::ReadOnly))
         return fail(reason, file.errorString());
     if (file.size() > kMaxFileBytes)
