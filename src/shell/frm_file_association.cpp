@@ -137,6 +137,7 @@ void frmFileAssociation::cmdVerknüpfe_Click() {
     const QString report =
         qm::RegisterFileType(txtEndung->text(), qm::boxText(txtEXE), txtParameter->text(), icon);
     lblErgebnis->setText(QString(report).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    qm::growToText(lblErgebnis);
 }
 
 void frmFileAssociation::reject() {

@@ -167,6 +167,12 @@ private slots:
         QFETCH(int, language);
         OpenWindow w(static_cast<Window>(window), language);
         QVERIFY(w.window);
+        if (auto *create = w.window->findChild<QPushButton *>(QStringLiteral("cmdVerknüpfe"))) {
+            // Its report lines too.
+            QTest::mouseClick(create, Qt::LeftButton);
+            QVERIFY(
+                !w.window->findChild<QLabel *>(QStringLiteral("lblErgebnis"))->text().isEmpty());
+        }
         QStringList clipped;
         int checked = 0;
         auto check = [&](QWidget *control, const QString &text, QSizeF need, QSizeF room) {
