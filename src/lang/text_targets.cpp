@@ -1,5 +1,7 @@
 #include "lang/text_targets.h"
 
+#include "common/ui/placement.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
@@ -58,9 +60,10 @@ bool setTargetText(QObject *target, TextProperty property, const QString &text) 
         box->setTitle(text);
     else if (auto *button = qobject_cast<QAbstractButton *>(target))
         button->setText(text);
-    else if (auto *label = qobject_cast<QLabel *>(target))
+    else if (auto *label = qobject_cast<QLabel *>(target)) {
         label->setText(text);
-    else
+        growToText(label);
+    } else
         return false;
     return true;
 }

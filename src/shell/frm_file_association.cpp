@@ -87,7 +87,7 @@ frmFileAssociation::frmFileAssociation(QWidget *parent)
     txtIconNummer = qm::place(new QLineEdit(QStringLiteral("0"), Frame1), "txtIconNummer", 2424,
                               2280, 6948, 288);
 
-    cmdVerknüpfe = qm::place(new QPushButton(QStringLiteral("&erstelle Registry Einreäge"), this),
+    cmdVerknüpfe = qm::place(new QPushButton(QStringLiteral("&erstelle Registry\nEinreäge"), this),
                              "cmdVerknüpfe", 240, 5328, 1572, 492);
     lblErgebnis = qm::designLabel(this, "lblErgebnis", QString(), 1920, 5328, 7572, 492);
 
@@ -137,6 +137,7 @@ void frmFileAssociation::cmdVerknüpfe_Click() {
     const QString report =
         qm::RegisterFileType(txtEndung->text(), qm::boxText(txtEXE), txtParameter->text(), icon);
     lblErgebnis->setText(QString(report).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    qm::growToText(lblErgebnis);
 }
 
 void frmFileAssociation::reject() {

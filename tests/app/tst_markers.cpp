@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 namespace tw = qm::twips;
 
@@ -352,7 +354,14 @@ private slots:
     void hideCheckBox() {
         QFETCH(Qt::CheckState, state);
         StartedForm f;
-        QTest::mouseClick(f.c.chkAchsenVerstecken, Qt::LeftButton);
+        // On the box itself: the empty space right of a short text takes no clicks.
+        QStyleOptionButton box;
+        box.initFrom(f.c.chkAchsenVerstecken);
+        const QPoint onBox =
+            f.c.chkAchsenVerstecken->style()
+                ->subElementRect(QStyle::SE_CheckBoxIndicator, &box, f.c.chkAchsenVerstecken)
+                .center();
+        QTest::mouseClick(f.c.chkAchsenVerstecken, Qt::LeftButton, {}, onBox);
         QCOMPARE(f.c.chkAchsenVerstecken->checkState(), Qt::Checked);
         const QRectF xAxis = twipsRect(f.c.lblXAchse);
         for (const char *n : kMarkerNames)

@@ -357,7 +357,11 @@ private slots:
             QVERIFY(!key->pixmap().isNull());
         QCOMPARE(rectOf(help->Label1), QRectF(360, 2520, 2655, 2055));
         QCOMPARE(rectOf(help->Label4), QRectF(3480, 2520, 2655, 2055));
-        QCOMPARE(rectOf(help->Label2), QRectF(840, 1560, 1575, 855));
+        // Its three wrapped lines may grow the label downwards, never onto the text below.
+        const QRectF label2 = rectOf(help->Label2);
+        QCOMPARE(label2.topLeft(), QPointF(840, 1560));
+        QCOMPARE(label2.width(), 1575.0);
+        QVERIFY(label2.height() >= 855 && label2.bottom() <= rectOf(help->Label1).top());
         QCOMPARE(rectOf(help->Label3), QRectF(3720, 1560, 1575, 855));
 
         QCOMPARE(help->Label2->text(), QStringLiteral("Shift, Ctrl, Crtrl + Shift"));

@@ -1,9 +1,82 @@
 #include "common/ui/placement.h"
 
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace qm {
+
+namespace {
+
+// The room a text needs in a font, wrapped at wrapWidth unless that is 0: hinted as at 96 dpi
+// or unhinted as at a device pixel ratio of 2, whichever is larger.
+QSizeF textSize(const QFont &font, const QString &text, qreal wrapWidth) {
+    QSizeF size;
+    const int flags = Qt::AlignLeft | Qt::AlignTop | (wrapWidth > 0 ? Qt::TextWordWrap : 0);
+    for (auto hinting : {QFont::PreferDefaultHinting, QFont::PreferNoHinting}) {
+        QFont f = font;
+        f.setHintingPreference(hinting);
+        const QRectF r = QFontMetricsF(f).boundingRect(
+            QRectF(0, 0, wrapWidth > 0 ? wrapWidth : 1e6, 1e6), flags, text);
+        size = size.expandedTo(r.size());
+    }
+    return size;
+}
+
+// Grows the labels of a window that is shown.
+class FitOnShow : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Show)
+            if (auto *w = qobject_cast<QWidget *>(watched))
+                for (QLabel *label : w->findChildren<QLabel *>())
+                    if (label->window() == w)
+                        growToText(label);
+        return false;
+    }
+};
+
+} // namespace
+
+void growToText(QLabel *label) {
+    if (label->textFormat() == Qt::RichText || !label->pixmap().isNull())
+        return;
+    const QString text = label->text();
+    if (text.isEmpty() || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
+        return;
+    const QRect room = label->contentsRect();
+    const QSize frame = label->size() - room.size();
+    const QSizeF need = textSize(label->font(), text, label->wordWrap() ? room.width() : 0);
+    // A one-line label grows to the right, a wrapping one downwards.
+    const bool wide = !label->wordWrap();
+    const int needed = static_cast<int>(std::ceil(wide ? need.width() : need.height())) +
+                       (wide ? frame.width() : frame.height());
+    const QRect r = label->geometry();
+    if (needed <= (wide ? r.width() : r.height()))
+        return;
+    // As far as the parent's edge or the nearest control beyond the label.
+    QWidget *parent = label->parentWidget();
+    if (!parent)
+        return;
+    const QRect inner = parent->contentsRect();
+    int limit = wide ? inner.right() + 1 : inner.bottom() + 1;
+    for (QWidget *other : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        const QRect o = other->geometry();
+        if (other == label || other->isWindow())
+            continue;
+        if (wide && o.left() > r.right() && o.top() <= r.bottom() && o.bottom() >= r.top())
+            limit = std::min(limit, o.left());
+        if (!wide && o.top() > r.bottom() && o.left() <= r.right() && o.right() >= r.left())
+            limit = std::min(limit, o.top());
+    }
+    if (wide)
+        label->resize(std::max(r.width(), std::min(needed, limit - r.left())), r.height());
+    else
+        label->resize(r.width(), std::max(r.height(), std::min(needed, limit - r.top())));
+}
 
 void fixOuterSize(QWidget *w, float widthTwips, float heightTwips) {
     const double pp = twips::perPixel(w);
@@ -15,9 +88,13 @@ void fixOuterSize(QWidget *w, float widthTwips, float heightTwips) {
 }
 
 void useDesignFont(QWidget *window) {
+    // A condensed sans at 7.5 pt holds the design boxes' texts in both languages, hinted at
+    // 96 dpi and unhinted at higher densities alike; plain DejaVu Sans is the fallback.
     QFont small = window->font();
-    small.setPointSizeF(8);
+    small.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
+    small.setPointSizeF(7.5);
     window->setFont(small);
+    window->installEventFilter(new FitOnShow(window));
 }
 
 } // namespace qm

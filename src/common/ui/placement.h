@@ -26,6 +26,12 @@ inline QLabel *designLabel(QWidget *parent, const QString &name, const QString &
 // The user-interface font every window is laid out for in twips; a larger one would not fit.
 void useDesignFont(QWidget *window);
 
+// Grows a label whose text does not fit its box, a one-line label to the right and a wrapping
+// one downwards, as far as its text needs but never over the next control or past its
+// parent's edge. Windows set up with
+// useDesignFont do this for all their labels whenever they are shown.
+void growToText(QLabel *label);
+
 // Fixes a window's outer size (frame included) in twips; the frame is known only once it is shown,
 // so a window calls this again when it appears.
 void fixOuterSize(QWidget *w, float widthTwips, float heightTwips);
