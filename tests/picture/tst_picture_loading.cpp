@@ -1,4 +1,5 @@
 #include "form_fixture.h"
+#include "peak_memory.h"
 
 #include "picture/picture_loader.h"
 #include "picture/picture_view.h"
@@ -63,16 +64,6 @@ QByteArray hugePngHeader(quint32 w, quint32 h) {
     png.append(crc, 4);
     png.append(QByteArray(64, '\0'));
     return png;
-}
-
-qint64 peakMemoryKiB() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    return 0;
 }
 
 void dropFiles(QWidget *target, const QStringList &paths) {

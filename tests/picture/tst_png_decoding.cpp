@@ -1,3 +1,4 @@
+#include "peak_memory.h"
 #include "picture/picture_loader.h"
 #include "picture/png_decoder.h"
 #include "picture/tiled_picture.h"
@@ -190,16 +191,6 @@ int largestDifference(const QImage &a, const QImage &b) {
                     worst, std::abs(int((p[x] >> shift) & 0xff) - int((q[x] >> shift) & 0xff)));
     }
     return worst;
-}
-
-qint64 peakMemoryKiB() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    return 0;
 }
 
 quint32 crcOf(const QByteArray &bytes) {
