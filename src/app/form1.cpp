@@ -429,6 +429,14 @@ void Form1::closeEvent(QCloseEvent *event) {
 
 // --- start-up ---
 
+void Form1::changeEvent(QEvent *event) {
+    // A dialog disables the window while it is shown, which takes the focus off the key sink;
+    // enabled again, the first value box would get it and the next key would replace its text.
+    if (event->type() == QEvent::EnabledChange && isEnabled() && txtCoords)
+        txtCoords->setFocus();
+    QMainWindow::changeEvent(event);
+}
+
 void Form1::Form_Load(const QString &commandLine) {
     setWindowTitle(QStringLiteral("%1 %2").arg(QLatin1String(qm::kTitle), qm::versionText()));
     qm::SettingsLaden();

@@ -307,6 +307,8 @@ void frmSettings::DiesesFrmAusschalten() {
     QWidget *main = m_host->hostWindow();
     main->show();
     main->setEnabled(true);
+    // Also where no window manager hands the focus back, so the keys reach the main window.
+    main->activateWindow();
 }
 
 void frmSettings::KeyCodeEreigniss(int KeyCode) {

@@ -50,13 +50,15 @@ class TestKeyboard : public QObject {
     Q_OBJECT
 
 private slots:
-    // The keys act on txtCoords from the start and after each panel's "x" button; a value box
-    // gets typing only when the user puts the focus there.
+    // The keys act on txtCoords from the start, after each panel's "x" button and after a dialog
+    // closes; a value box gets typing only when the user puts the focus there.
     void keysStayWithTheSink_data() {
         QTest::addColumn<QString>("panel"); // empty: right after the start
         QTest::newRow("start-up") << QString();
         QTest::newRow("two-click panel") << QStringLiteral("PicAchsen");
         QTest::newRow("help panel") << QStringLiteral("picHelp");
+        QTest::newRow("settings dialog") << QStringLiteral("frmSettings");
+        QTest::newRow("About window") << QStringLiteral("frmAbout");
     }
     void keysStayWithTheSink() {
         QFETCH(QString, panel);
@@ -68,7 +70,23 @@ private slots:
         const auto press = [](int key) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
         };
-        if (!panel.isEmpty()) {
+        if (panel.startsWith(QLatin1String("frm"))) {
+            // A dialog disables the main window; closing it gives the keys back to the sink.
+            if (panel == QLatin1String("frmSettings"))
+                QTest::keyClick(f.get(), Qt::Key_F4);
+            else
+                f.c.mnuAbout->trigger();
+            QWidget *dialog = f->findChild<QWidget *>(panel);
+            QVERIFY(dialog && dialog->isVisible());
+            QVERIFY(!f->isEnabled());
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            QVERIFY(!dialog->isVisible());
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.c.txtCoords));
+            for (const int key : {Qt::Key_A, Qt::Key_A, Qt::Key_H, Qt::Key_H, Qt::Key_5}) {
+                press(key);
+                QCOMPARE(f.c.txtStartX->text(), QStringLiteral("0"));
+            }
+        } else if (!panel.isEmpty()) {
             QTest::mouseClick(f->findChild<QWidget *>(panel), Qt::LeftButton);
             QPushButton *close =
                 panel == QLatin1String("PicAchsen") ? f.c.cmdAchsenClose : f.c.cmdHelpClose;
