@@ -31,7 +31,19 @@ BENCHMARK(BM_Statistics)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kM
 // Space in txtCoords appends the readout to the list and refreshes the statistics; the list
 // grows by one line per iteration, which is small beside its starting length.
 void BM_AppendPointSpace(benchmark::State &state) {
+    // An empty readout appends nothing, so a pointer move over a picture sets one first.
+    const QString path = QDir(pictureFolder).filePath(QStringLiteral("800x600.png"));
+    if (!bench::makePicture(path, 800, 600)) {
+        state.SkipWithError("could not write the picture");
+        return;
+    }
     bench::StartedForm f;
+    f->BildInImgBildEinfügen(path);
+    QApplication::processEvents();
+    const QPointF at(100.5, 80.5);
+    QMouseEvent move(QEvent::MouseMove, at, f.c.imgBild->mapToGlobal(at), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(f.c.imgBild, &move);
     qm::setBoxText(f.c.txtErg, bench::pointList(int(state.range(0))));
     f->activateWindow();
     f.c.txtCoords->setFocus();

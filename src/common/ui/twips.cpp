@@ -1,25 +1,36 @@
 #include "common/ui/twips.h"
 
-#include <QVariant>
+#include <QHash>
 #include <QWidget>
 #include <cmath>
 
 namespace qm::twips {
 namespace {
 
-constexpr const char *kProperty = "qmTwips";
-
 struct Stored {
     TwipsRect r;
     QRect pixels; // the geometry derived from r; if the widget moved otherwise, r is stale
 };
 
+// Every pointer move reads several rectangles; a table by widget is far cheaper than a dynamic
+// property, whose lookup first searches the whole meta-object by name.
+QHash<const QWidget *, Stored> &storedRects() {
+    static QHash<const QWidget *, Stored> table;
+    return table;
+}
+
+void store(QWidget *w, const Stored &s) {
+    auto &table = storedRects();
+    const auto it = table.find(w);
+    if (it != table.end()) {
+        *it = s;
+        return;
+    }
+    table.insert(w, s);
+    QObject::connect(w, &QObject::destroyed, [w] { storedRects().remove(w); });
+}
+
 } // namespace
-} // namespace qm::twips
-
-Q_DECLARE_METATYPE(qm::twips::Stored)
-
-namespace qm::twips {
 
 double perPixel(const QWidget *w) {
     const int dpi = w ? w->logicalDpiX() : 96;
@@ -34,12 +45,10 @@ int toPixels(const QWidget *w, double twipsValue) {
 }
 
 TwipsRect rect(const QWidget *w) {
-    const QVariant v = w->property(kProperty);
-    if (v.isValid()) {
-        const auto s = v.value<Stored>();
-        if (s.pixels == w->geometry())
-            return s.r;
-    }
+    const auto &table = storedRects();
+    const auto it = table.constFind(w);
+    if (it != table.constEnd() && it->pixels == w->geometry())
+        return it->r;
     const double pp = perPixel(w);
     const QRect g = w->geometry();
     return {static_cast<float>(g.x() * pp), static_cast<float>(g.y() * pp),
@@ -70,7 +79,7 @@ bool setRect(QWidget *w, const TwipsRect &r) {
     const int bottom = toPixels(w, static_cast<double>(r.top) + r.height);
     const QRect pixels(x, y, std::max(0, right - x), std::max(0, bottom - y));
     w->setGeometry(pixels);
-    w->setProperty(kProperty, QVariant::fromValue(Stored{r, w->geometry()}));
+    store(w, Stored{r, w->geometry()});
     return true;
 }
 
