@@ -332,6 +332,31 @@ void Form1::applyWindowGeometry() {
     resize((outer - decoration).expandedTo(QSize(1, 1)));
 }
 
+QSizeF Form1::smallestUsableSize() const {
+    // Frame1 spans from the left edge to 250 twips before Frame2, which keeps 150 from the right.
+    double right = 0;
+    for (const QWidget *w : Frame1->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        // The key sink lies below the panel on purpose; the path label stretches to any width.
+        if (w == txtCoords || w == lblpfad || !w->isVisibleTo(Frame1))
+            continue;
+        right = std::max(right, double(tw::left(w)) + tw::width(w));
+    }
+    const double width = right + 120 + 250 + tw::width(Frame2) + 150;
+    // frameHaupt is 700 twips lower than the window, Frame2 800; the list keeps at least the
+    // height of the statistics box below its buttons.
+    const double listRows = double(tw::top(txtErg)) + 200 + 2.0 * tw::height(txtAvg);
+    const double height = std::max(double(tw::height(Frame1)) + 700, listRows + 800);
+    return {width, height};
+}
+
+QSizeF Form1::largestUsableSize() const {
+    const double pp = tw::perPixel(this);
+    QSize largest;
+    for (const QScreen *s : QGuiApplication::screens())
+        largest = largest.expandedTo(s->availableGeometry().size());
+    return {largest.width() * pp, largest.height() * pp};
+}
+
 float Form1::formWidth() const {
     const QRect frame = frameGeometry();
     if (frame.size() == m_window.frame.size())

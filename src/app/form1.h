@@ -177,6 +177,10 @@ private:
     void showStatistics();
 
     void applyWindowGeometry();
+    // The outer window sizes in twips a stored project may set: from the smallest that still
+    // shows the top panel's and the list panel's controls up to the largest available screen.
+    QSizeF smallestUsableSize() const;
+    QSizeF largestUsableSize() const;
 
     // Property readers.
     QString activeObjectName() const;

@@ -23,6 +23,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <algorithm>
+#include <cmath>
 
 namespace tw = qm::twips;
 
@@ -168,10 +169,17 @@ bool Form1::ProjektLaden(const QString &path, const QString &openedPicture) {
         setWindowStateValue(*r.windowState);
     QCoreApplication::processEvents();
 
-    // Each change of size lays the window out; a maximised or minimised window ignores them.
-    if (r.formWidth)
+    // Each change of size lays the window out; a maximised or minimised window ignores them. A
+    // damaged size would leave a window too small to use or beyond every screen: it keeps the
+    // current size instead.
+    const QSizeF smallest = smallestUsableSize();
+    const QSizeF largest = largestUsableSize();
+    const auto usable = [](const std::optional<float> &v, double low, double high) {
+        return v && std::isfinite(*v) && *v >= low && *v <= high;
+    };
+    if (usable(r.formWidth, smallest.width(), largest.width()))
         setFormWidth(*r.formWidth);
-    if (r.formHeight)
+    if (usable(r.formHeight, smallest.height(), largest.height()))
         setFormHeight(*r.formHeight);
     if (r.formLeft)
         setFormLeft(*r.formLeft);

@@ -469,13 +469,13 @@ private slots:
         QTest::addColumn<QString>("top");
         QTest::addColumn<float>("width");
         QTest::newRow("far right") << "500000"
-                                   << "450" << 6000.0f;
+                                   << "450" << 10500.0f;
         QTest::newRow("far left") << "-500000"
-                                  << "450" << 6000.0f;
+                                  << "450" << 10500.0f;
         QTest::newRow("far below") << "600"
-                                   << "400000" << 6000.0f;
+                                   << "400000" << 10500.0f;
         QTest::newRow("title bar above the screen") << "600"
-                                                    << "-3000" << 6000.0f;
+                                                    << "-3000" << 10500.0f;
         QTest::newRow("wider than the screen") << "500000"
                                                << "450" << 200000.0f;
     }
@@ -506,15 +506,78 @@ private slots:
         QCOMPARE(f->formHeight(), 4500.0f);
     }
 
+    // A stored size is applied only where the window stays usable: its panels' controls shown
+    // and no side beyond the largest screen. Any other value keeps the size the window had.
+    void damagedSizeKeepsTheWindow_data() {
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<QString>("height");
+        QTest::addColumn<bool>("widthApplies");
+        QTest::addColumn<bool>("heightApplies");
+        QTest::newRow("usable") << "10500"
+                                << "4500" << true << true;
+        QTest::newRow("1e30 wide") << "1e30"
+                                   << "4500" << false << true;
+        QTest::newRow("3.4e37 wide") << "3.4E+37"
+                                     << "4500" << false << true;
+        QTest::newRow("no width") << "0"
+                                  << "4500" << false << true;
+        QTest::newRow("99999999 wide") << "99999999"
+                                       << "4500" << false << true;
+        QTest::newRow("negative width") << "-10500"
+                                        << "4500" << false << true;
+        QTest::newRow("too narrow for the top panel") << "6000"
+                                                      << "4500" << false << true;
+        QTest::newRow("no height") << "10500"
+                                   << "0" << true << false;
+        QTest::newRow("only the menu bar high") << "10500"
+                                                << "900" << true << false;
+        QTest::newRow("too low for the list") << "10500"
+                                              << "2800" << true << false;
+        QTest::newRow("higher than any screen") << "10500"
+                                                << "400000" << true << false;
+    }
+
+    void damagedSizeKeepsTheWindow() {
+        QFETCH(QString, width);
+        QFETCH(QString, height);
+        QFETCH(bool, widthApplies);
+        QFETCH(bool, heightApplies);
+        QTemporaryDir dir;
+        paint(dir, QStringLiteral("plot.bmp"), {400, 300});
+        // The window as a project without the refused values leaves it (an empty value is no
+        // value), beside the window loading the project as stored.
+        const auto load = [&dir](StartedForm &f, const QString &w, const QString &h) {
+            f->setFormWidth(11000);
+            f->setFormHeight(6000);
+            Project p;
+            p.set("Form.Width:", w);
+            p.set("Form.Height:", h);
+            const QString path = dir.filePath(QStringLiteral("plot.qlm"));
+            p.save(path);
+            QVERIFY(f->ProjektLaden(path));
+        };
+        StartedForm kept;
+        load(kept, widthApplies ? width : QString(), heightApplies ? height : QString());
+        StartedForm f;
+        load(f, width, height);
+        QCOMPARE(f->formWidth(), widthApplies ? width.toFloat() : kept->formWidth());
+        QCOMPARE(f->formHeight(), heightApplies ? height.toFloat() : kept->formHeight());
+        // Whatever was stored, the window, the list and the readout stay on the screen.
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(area.contains(f->frameGeometry()));
+        QVERIFY(f.c.txtErg->isVisible() && f.c.txtErg->height() > 0);
+        QVERIFY(f.c.lblCoords->isVisible());
+    }
+
     // A window partly off the screen whose title bar can still be taken stays where it was put.
     void windowWithReachableTitleBarStays() {
         QTemporaryDir dir;
         paint(dir, QStringLiteral("plot.bmp"), {400, 300});
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         Project p;
-        p.set("Form.Width:", QStringLiteral("6000"));
+        p.set("Form.Width:", QStringLiteral("10500"));
         p.set("Form.Height:", QStringLiteral("4500"));
-        // 200 pixels of the 400-pixel-wide window stand beyond the right edge.
+        // 200 pixels of the 700-pixel-wide window stand beyond the right edge.
         const float left = float(area.right() + 1 - 200) * 15;
         p.set("Form.Left:", QString::number(left));
         const QString path = dir.filePath(QStringLiteral("plot.qlm"));
