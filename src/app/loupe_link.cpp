@@ -10,12 +10,30 @@
 #include <QMenu>
 
 LoupeLink::LoupeLink(PictureView *picture, QWidget *owner, Calls calls)
-    : QObject(owner), m_picture(picture), m_calls(std::move(calls)),
-      m_window(new frmLoupe(*this, owner)) {
+    : QObject(owner), m_picture(picture), m_owner(owner), m_calls(std::move(calls)) {
     connect(m_picture, &PictureView::mouseMoved, this, [this](float X, float Y) {
-        if (m_window->isVisible())
+        // Kept while hidden too, so the loupe opens where the pointer last was.
+        m_lastPointer = QPointF(X, Y);
+        if (shown())
             m_window->setCentre(picturePosition(X, Y));
     });
+}
+
+frmLoupe *LoupeLink::window() {
+    if (!m_window) {
+        m_window = new frmLoupe(*this, m_owner);
+        // F6 switches the loupe off from the loupe itself too.
+        if (m_entry)
+            m_window->addAction(m_entry);
+        if (m_language)
+            m_window->applyLanguage(*m_language);
+        m_window->setPicture(m_full, m_shown);
+    }
+    return m_window;
+}
+
+bool LoupeLink::shown() const {
+    return m_window && m_window->isVisible();
 }
 
 QAction *LoupeLink::addMenuEntry(QMenu *menu) {
@@ -25,21 +43,27 @@ QAction *LoupeLink::addMenuEntry(QMenu *menu) {
     // Works whatever holds the focus in the main window, as the other menu shortcuts.
     m_entry->setShortcutContext(Qt::WindowShortcut);
     connect(m_entry, &QAction::triggered, this, &LoupeLink::toggle);
+    if (m_window)
+        m_window->addAction(m_entry);
     return m_entry;
 }
 
 void LoupeLink::applyLanguage(qint16 index) {
     if (m_entry)
         m_entry->setText(qm::lang::MeldungLaden(QStringLiteral("[mnuLoupe]"), index));
-    m_window->applyLanguage(index);
+    m_language = index;
+    if (m_window)
+        m_window->applyLanguage(index);
 }
 
 void LoupeLink::toggle() {
-    if (m_window->isVisible()) {
+    if (shown()) {
         m_window->hide();
         return;
     }
-    m_window->show();
+    if (m_lastPointer)
+        window()->setCentre(picturePosition(float(m_lastPointer->x()), float(m_lastPointer->y())));
+    window()->show();
     m_window->refreshReadout();
 }
 
@@ -47,7 +71,12 @@ void LoupeLink::setPicture(std::shared_ptr<const qm::FullResolutionSource> full,
                            const QImage &shown) {
     if (!full && !shown.isNull())
         full = std::make_shared<qm::ImageSource>(shown);
-    m_window->setPicture(std::move(full), shown);
+    // Kept for a window made later; the shown picture is implicitly shared, not copied.
+    m_full = full;
+    m_shown = shown;
+    m_lastPointer.reset();
+    if (m_window)
+        m_window->setPicture(std::move(full), shown);
 }
 
 QPointF LoupeLink::picturePosition(float X, float Y) const {
@@ -72,7 +101,7 @@ QPointF LoupeLink::twipsPosition(QPointF position) const {
 }
 
 QPointF LoupeLink::snappedPress(float X, float Y) {
-    if (m_placing || !m_window->isVisible() || !m_window->snapEnabled())
+    if (m_placing || !shown() || !m_window->snapEnabled())
         return QPointF(X, Y);
     const QPointF pointed = picturePosition(X, Y);
     const QPointF placed = m_window->placedPosition(pointed);

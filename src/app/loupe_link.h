@@ -32,7 +32,8 @@ public:
 
     LoupeLink(PictureView *picture, QWidget *owner, Calls calls);
 
-    frmLoupe *window() const { return m_window; }
+    // The loupe window, made when first needed: start-up builds no window nobody sees yet.
+    frmLoupe *window();
     // Adds the entry mnuLoupe with F6 to `menu`; it switches the loupe on and off.
     QAction *addMenuEntry(QMenu *menu);
     // The menu entry's and the loupe's texts in language `index` (0 English, 1 German).
@@ -55,9 +56,17 @@ private:
     void pointedAt(QPointF position) override;
     void placeAt(QPointF position) override;
 
+    bool shown() const;
+
     PictureView *m_picture;
+    QWidget *m_owner;
     Calls m_calls;
-    frmLoupe *m_window;
+    frmLoupe *m_window = nullptr;
     QAction *m_entry = nullptr;
-    bool m_placing = false; // a loupe click is being placed; it was snapped already
+    // What the window takes once it is made.
+    std::optional<qint16> m_language;
+    std::shared_ptr<const qm::FullResolutionSource> m_full;
+    QImage m_shown;
+    std::optional<QPointF> m_lastPointer; // twips over imgBild, since the picture was set
+    bool m_placing = false;               // a loupe click is being placed; it was snapped already
 };

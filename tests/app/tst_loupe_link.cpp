@@ -87,13 +87,15 @@ private slots:
                 std::abs(back.y() - position.y()) < 1e-3);
     }
 
+    // Hidden, the loupe does not draw; it opens where the pointer last was, then follows.
     void centreFollowsThePointerOnlyWhileShown() {
         send(m_picture, QEvent::MouseMove, QPointF(101, 76));
         QCOMPARE(m_link->window()->centre(), QPointF());
         m_link->toggle();
         QVERIFY(m_link->window()->isVisible());
-        send(m_picture, QEvent::MouseMove, QPointF(101, 76));
         QCOMPARE(m_link->window()->centre(), QPointF(400, 300));
+        send(m_picture, QEvent::MouseMove, QPointF(51, 26));
+        QCOMPARE(m_link->window()->centre(), QPointF(200, 100));
         m_link->toggle();
         QVERIFY(!m_link->window()->isVisible());
     }

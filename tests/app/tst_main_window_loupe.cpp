@@ -81,24 +81,35 @@ class TestMainWindowLoupe : public QObject {
 
 private slots:
     void f6AndLToggle_data() {
-        QTest::addColumn<bool>("key");
-        QTest::newRow("F6 from anywhere") << false;
-        QTest::newRow("L in the key sink") << true;
+        QTest::addColumn<int>("off");
+        QTest::newRow("F6 from anywhere") << 0;
+        QTest::newRow("L in the key sink") << 1;
+        QTest::newRow("F6 in the loupe") << 2;
     }
     void f6AndLToggle() {
-        QFETCH(bool, key);
+        QFETCH(int, off);
         StartedForm f;
-        QVERIFY(loupeOf(f) && !loupeOf(f)->isVisible());
-        for (const bool shown : {true, false}) {
-            if (key) {
+        // Start-up builds no loupe window; the first switch does.
+        QVERIFY(!loupeOf(f));
+        const auto press = [&f](int how) {
+            if (how == 1) {
                 f.c.txtCoords->setFocus();
                 QTest::keyClick(f.c.txtCoords, Qt::Key_L);
+            } else if (how == 2) {
+                loupeOf(f)->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(loupeOf(f)));
+                QTest::keyClick(lensOf(f), Qt::Key_F6);
             } else {
+                f->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(f.get()));
                 f.c.txtStartX->setFocus();
                 QTest::keyClick(f.c.txtStartX, Qt::Key_F6);
             }
-            QCOMPARE(loupeOf(f)->isVisible(), shown);
-        }
+        };
+        press(off == 1 ? 1 : 0);
+        QVERIFY(loupeOf(f) && loupeOf(f)->isVisible());
+        press(off);
+        QVERIFY(!loupeOf(f)->isVisible());
     }
 
     void menuTextFollowsTheLanguage_data() {
@@ -119,6 +130,7 @@ private slots:
         auto *action = f->findChild<QAction *>(QStringLiteral("mnuLoupe"));
         QVERIFY(action && f.c.mnuAction->actions().contains(action));
         QCOMPARE(action->text(), entry);
+        action->trigger();
         QCOMPARE(loupeOf(f)->windowTitle(), title);
     }
 

@@ -5,6 +5,7 @@
 #include "tests/support/form_fixture.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QFontMetricsF>
 #include <QGroupBox>
@@ -18,7 +19,7 @@
 
 namespace {
 
-enum class Window { Main, Settings, About, Association, Help };
+enum class Window { Main, Settings, About, Association, Help, Loupe };
 
 // The shipped texts in one language, and the window asked for, as the user opens it.
 struct OpenWindow {
@@ -48,6 +49,11 @@ struct OpenWindow {
                 qWarning("main window did not become active");
             QTest::keyClick(f.c.txtCoords, Qt::Key_F1);
             window = f->helpWindow();
+            break;
+        case Window::Loupe:
+            if (QAction *entry = f->findChild<QAction *>(QStringLiteral("mnuLoupe")))
+                entry->trigger();
+            window = f->findChild<QWidget *>(QStringLiteral("frmLoupe"));
             break;
         }
         if (window) {
@@ -119,6 +125,8 @@ const char *windowName(Window w) {
         return "file association";
     case Window::Help:
         return "help";
+    case Window::Loupe:
+        return "loupe";
     }
     return "";
 }
@@ -242,8 +250,8 @@ private:
     static void windowsByLanguage() {
         QTest::addColumn<int>("window");
         QTest::addColumn<int>("language");
-        for (Window w :
-             {Window::Main, Window::Settings, Window::About, Window::Association, Window::Help})
+        for (Window w : {Window::Main, Window::Settings, Window::About, Window::Association,
+                         Window::Help, Window::Loupe})
             for (int language : {0, 1})
                 QTest::addRow("%s, %s", windowName(w), language == 0 ? "English" : "German")
                     << static_cast<int>(w) << language;
