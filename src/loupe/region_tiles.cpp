@@ -1,7 +1,5 @@
 #include "loupe/region_tiles.h"
 
-#include "picture/jpeg_region_source.h"
-
 #include <QPainter>
 #include <algorithm>
 
@@ -31,8 +29,8 @@ void RegionTiles::setPicture(std::shared_ptr<const FullResolutionSource> full,
     // A source no larger than the shown copy adds nothing but waiting.
     m_full = full && full->size() != m_shown.size() ? std::move(full) : nullptr;
     // A JPEG parks its decoders down the picture now, so the first look anywhere is quick.
-    if (const auto *jpeg = dynamic_cast<const JpegRegionSource *>(m_full.get()))
-        jpeg->prepare();
+    if (m_full)
+        m_full->prepare();
 }
 
 QRect RegionTiles::tileRect(int tx, int ty) const {

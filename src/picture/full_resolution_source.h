@@ -17,6 +17,8 @@ public:
     // image of the clipped rectangle's size; null when they cannot be read. Safe to call from
     // several threads at once.
     virtual QImage region(const QRect &rect) const = 0;
+    // Makes later regions quicker to read, in the background; by default nothing to do.
+    virtual void prepare() const {}
 };
 
 } // namespace qm

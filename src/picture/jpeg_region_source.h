@@ -19,7 +19,7 @@ public:
     QSize size() const override { return m_size; }
     QImage region(const QRect &rect) const override;
     // Starts parking decoders down the picture in the background; later calls do nothing.
-    void prepare() const;
+    void prepare() const override;
 
     struct State;
 

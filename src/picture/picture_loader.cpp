@@ -7,6 +7,7 @@
 #include <QImageReader>
 
 #include "picture/jpeg_region_source.h"
+#include "picture/oriented_source.h"
 
 namespace qm {
 namespace {
@@ -24,13 +25,15 @@ bool jpegLooksComplete(const QString &path) {
     return f.read(tail).contains(QByteArrayLiteral("\xFF\xD9"));
 }
 
-// A reduced JPEG keeps its own pixels readable by region. A file the reader turns on reading
-// has its regions in other coordinates than the shown picture, so it keeps only the reduced copy.
+// A reduced JPEG keeps its own pixels readable by region; one the reader turns on reading (an
+// orientation tag) is read in the file's orientation and turned as the shown copy is.
 std::shared_ptr<const FullResolutionSource> jpegFullResolution(const QString &path, QSize size,
                                                                const QImageReader &reader) {
-    if (reader.transformation() != QImageIOHandler::TransformationNone)
-        return nullptr;
-    return std::make_shared<JpegRegionSource>(path, size);
+    auto stored = std::make_shared<JpegRegionSource>(path, size);
+    const QImageIOHandler::Transformations turn = reader.transformation();
+    if (turn == QImageIOHandler::TransformationNone)
+        return stored;
+    return std::make_shared<OrientedSource>(std::move(stored), turn);
 }
 
 } // namespace

@@ -2,6 +2,7 @@ target_sources(quillmeter_ui PRIVATE
   picture/full_resolution_source.h picture/loaded_picture.h
   picture/image_source.h picture/image_source.cpp
   picture/jpeg_region_source.h picture/jpeg_region_source.cpp
+  picture/oriented_source.h picture/oriented_source.cpp
   picture/picture_loader.h picture/picture_loader.cpp
   picture/area_reducer.h picture/area_reducer.cpp
   picture/picture_builder.h picture/picture_builder.cpp

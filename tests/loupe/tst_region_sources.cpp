@@ -3,6 +3,8 @@
 #include "picture/jpeg_region_source.h"
 #include "picture/picture_loader.h"
 
+#include <QFile>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QSignalSpy>
@@ -35,6 +37,18 @@ int maxDifference(const QImage &a, const QImage &b) {
                               std::abs(qBlue(p) - qBlue(q))});
         }
     return worst;
+}
+
+// A JPEG with an orientation tag (1 to 8) in an Exif segment right after its start marker.
+QByteArray withOrientation(const QByteArray &jpeg, int orientation) {
+    QByteArray exif = QByteArrayLiteral("\xFF\xE1\x00\x22"
+                                        "Exif\x00\x00"
+                                        "MM\x00\x2A\x00\x00\x00\x08"
+                                        "\x00\x01"
+                                        "\x01\x12\x00\x03\x00\x00\x00\x01\x00\x00\x00\x00"
+                                        "\x00\x00\x00\x00");
+    exif[4 + 6 + 8 + 2 + 8 + 1] = char(orientation);
+    return jpeg.left(2) + exif + jpeg.mid(2);
 }
 
 } // namespace
@@ -163,6 +177,49 @@ private slots:
             const QImage whole = QImage(path).convertToFormat(QImage::Format_RGB32);
             QVERIFY(maxDifference(loaded->full->region(r), whole.copy(r)) <= 8);
         }
+    }
+
+    // A JPEG turned by its orientation tag shows its own pixels in the loupe where the shown,
+    // turned copy has them.
+    void turnedJpegKeepsFullResolutionAsShown_data() {
+        QTest::addColumn<int>("orientation");
+        const char *names[] = {"as stored",
+                               "mirrored",
+                               "half turn",
+                               "flipped",
+                               "mirrored, turned a quarter left",
+                               "turned a quarter right",
+                               "flipped, turned a quarter left",
+                               "turned a quarter left"};
+        for (int o = 1; o <= 8; ++o)
+            QTest::newRow(names[o - 1]) << o;
+    }
+    void turnedJpegKeepsFullResolutionAsShown() {
+        QFETCH(int, orientation);
+        QFile plain(m_jpeg);
+        QVERIFY(plain.open(QIODevice::ReadOnly));
+        const QString path = m_dir.filePath(QStringLiteral("turned-%1.jpg").arg(orientation));
+        QFile turned(path);
+        QVERIFY(turned.open(QIODevice::WriteOnly));
+        turned.write(withOrientation(plain.readAll(), orientation));
+        turned.close();
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        const QImage whole = reader.read().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!whole.isNull());
+        if (orientation >= 5)
+            QCOMPARE(whole.size(), m_picture.size().transposed());
+
+        const std::optional<qm::LoadedPicture> loaded = qm::loadPictureFile(path, QSize(300, 300));
+        QVERIFY(loaded && loaded->full);
+        QCOMPARE(loaded->pixelSize, whole.size());
+        QCOMPARE(loaded->full->size(), whole.size());
+        // The reduced copy and the full pixels agree on which way is up.
+        QCOMPARE(loaded->image.width() > loaded->image.height(), whole.width() > whole.height());
+        for (const QRect &r : {QRect(777, 555, 40, 30), QRect(0, 0, 17, 9),
+                               QRect(whole.width() - 23, whole.height() - 11, 23, 11)})
+            QVERIFY2(maxDifference(loaded->full->region(r), whole.copy(r)) <= 8,
+                     qPrintable(QStringLiteral("region %1,%2").arg(r.x()).arg(r.y())));
     }
 
     // The loupe never waits: the first answer comes from the shown copy, the real pixels follow.
