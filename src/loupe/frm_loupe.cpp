@@ -31,6 +31,10 @@ frmLoupe::frmLoupe(LoupeHost &host, QWidget *owner, const QString &settingsPath)
     layout->addWidget(m_readout);
     layout->addWidget(m_snap);
     m_readout->setTextInteractionFlags(Qt::NoTextInteraction);
+    // A longer readout must not widen the window: the lens would move under a resting pointer.
+    // Two lines always, so it never changes the lens's height either.
+    m_readout->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_readout->setFixedHeight(2 * m_readout->fontMetrics().lineSpacing() + 2);
     m_snap->setFocusPolicy(Qt::NoFocus);
     resize(240, 240 + 2 * fontMetrics().height() + 16);
 
@@ -108,12 +112,17 @@ void frmLoupe::applyLanguage(qint16 index) {
 
 void frmLoupe::refreshReadout() {
     const QPointF p = m_view->finePosition();
-    // The readout is two lines, X over Y; one line fits under the loupe.
-    QString text = m_host.readoutAt(p);
-    text.replace(QLatin1String("\r\n"), QLatin1String("   "));
-    text.replace(QLatin1Char('\n'), QLatin1String("   "));
-    m_readout->setText(
-        text + QStringLiteral("   (%1, %2 px)").arg(p.x(), 0, 'f', 2).arg(p.y(), 0, 'f', 2));
+    // The readout X and Y on the first line, the picture pixel under the cross-hair below.
+    QString values = m_host.readoutAt(p);
+    values.replace(QLatin1String("\r\n"), QLatin1String("   "));
+    values.replace(QLatin1Char('\n'), QLatin1String("   "));
+    const QString pixel = QStringLiteral("(%1, %2 px)").arg(p.x(), 0, 'f', 2).arg(p.y(), 0, 'f', 2);
+    // What the window is too narrow for ends in an ellipsis; the tool tip holds it whole.
+    const QFontMetrics fm = m_readout->fontMetrics();
+    const int room = m_readout->contentsRect().width();
+    const QString first = fm.elidedText(values, Qt::ElideRight, room);
+    m_readout->setText(first + QLatin1Char('\n') + fm.elidedText(pixel, Qt::ElideRight, room));
+    m_readout->setToolTip(first == values ? QString() : values);
 }
 
 void frmLoupe::showEvent(QShowEvent *event) {
@@ -152,8 +161,11 @@ void frmLoupe::moveEvent(QMoveEvent *event) {
 
 void frmLoupe::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
-    if (m_placed && isVisible())
+    if (m_placed && isVisible()) {
         m_saveTimer.start();
+        // The readout is elided to the new width.
+        refreshReadout();
+    }
 }
 
 void frmLoupe::hideEvent(QHideEvent *event) {

@@ -20,8 +20,9 @@ namespace {
 struct RecordingHost : LoupeHost {
     QList<QPointF> pointed;
     QList<QPointF> placed;
+    int digits = 3;
     QString readoutAt(QPointF p) override {
-        return QStringLiteral("X=%1\r\nY=%2").arg(p.x(), 0, 'f', 3).arg(p.y(), 0, 'f', 3);
+        return QStringLiteral("X=%1\r\nY=%2").arg(p.x(), 0, 'f', digits).arg(p.y(), 0, 'f', digits);
     }
     void pointedAt(QPointF p) override { pointed << p; }
     void placeAt(QPointF p) override { placed << p; }
@@ -142,6 +143,38 @@ private slots:
         QVERIFY(near(m_host.placed.first(), expected));
         QTest::mouseClick(m_view, Qt::RightButton, Qt::NoModifier, at);
         QCOMPARE(m_host.placed.size(), 1);
+    }
+
+    // However long the readout, the window and its lens keep their size, so the magnified
+    // picture stays under a resting pointer; a readout too long for the window is elided and
+    // whole in the tool tip.
+    void longReadoutKeepsTheLensInPlace_data() {
+        QTest::addColumn<int>("digits");
+        QTest::addColumn<bool>("elided");
+        QTest::newRow("short") << 3 << false;
+        QTest::newRow("longer than the window") << 40 << true;
+    }
+    void longReadoutKeepsTheLensInPlace() {
+        QFETCH(int, digits);
+        QFETCH(bool, elided);
+        const QSize window = m_loupe->size();
+        const QRect lens = m_view->geometry();
+        m_host.digits = digits;
+        m_loupe->setCentre(QPointF(100.25, 70.5));
+        pointerTo(m_view, QPoint(m_view->width() / 2, m_view->height() / 2));
+        QApplication::processEvents();
+        QCOMPARE(m_loupe->size(), window);
+        QCOMPARE(m_view->geometry(), lens);
+        auto *label = m_loupe->findChild<QLabel *>(QStringLiteral("lblLoupeCoords"));
+        const QString values =
+            m_host.readoutAt(m_loupe->finePosition()).replace(QStringLiteral("\r\n"), "   ");
+        const QStringList lines = label->text().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0] == values, !elided);
+        QCOMPARE(lines[0].endsWith(QChar(0x2026)), elided);
+        QCOMPARE(label->toolTip(), elided ? values : QString());
+        for (const QString &line : lines)
+            QVERIFY(label->fontMetrics().horizontalAdvance(line) <= label->contentsRect().width());
     }
 
     void keysMoveTheCentreAndPlace_data() {
