@@ -159,7 +159,18 @@ QPixmap iconHelp(qreal dpr) {
     p.setBrush(shade);
     p.setPen(Qt::NoPen);
     p.drawEllipse(disc, 8.5, 8.5);
-    drawCentredText(p, disc, QStringLiteral("?"), boldFont(13), Qt::white);
+    // The question mark and the H are strokes, not glyphs: a bold face would be loaded at
+    // start-up for two letters.
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::white, 2.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPainterPath hook;
+    hook.arcMoveTo(QRectF(6.1, 3.9, 5.8, 5.4), 165);
+    hook.arcTo(QRectF(6.1, 3.9, 5.8, 5.4), 165, -255);
+    hook.quadTo(QPointF(9, 10.2), QPointF(9, 11.6));
+    p.drawPath(hook);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(9, 14.9), 1.35, 1.35);
 
     // A small key cap with the letter H, the key that switches this help on.
     const QRectF key(13.5, 9.5, 11, 12);
@@ -172,7 +183,13 @@ QPixmap iconHelp(qreal dpr) {
     p.setPen(Qt::NoPen);
     p.setBrush(kCap);
     p.drawPath(roundedRect(key.adjusted(1.5, 1, -1.5, -2.5), 1.5));
-    drawCentredText(p, QPointF(19, 14.5), QStringLiteral("H"), boldFont(8), kOutline);
+    p.setBrush(Qt::NoBrush);
+    // On whole pixels, so the letter stays crisp at the icon's own size.
+    p.setPen(QPen(kOutline, 2, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPointF(17, 11), QPointF(17, 18));
+    p.drawLine(QPointF(21, 11), QPointF(21, 18));
+    p.setPen(QPen(kOutline, 1.2, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPointF(18, 14.5), QPointF(20, 14.5));
     return c.finish();
 }
 
