@@ -474,7 +474,7 @@ void Form1::Form_Load(const QString &commandLine) {
     txtCoords->setFocus();
     imgBild->setCursor(Qt::CrossCursor);
 
-    const int t = settingsStore()->axisThickness();
+    const int t = axisThickness();
     tw::setHeight(lblXAchse, static_cast<float>(t * 14));
     tw::setWidth(lblYAchse, static_cast<float>(t * 14));
     tw::setWidth(lblXTick, static_cast<float>(t * 14));
@@ -505,6 +505,22 @@ frmSettings *Form1::settingsStore() {
     if (!m_settings)
         m_settings = new frmSettings(this);
     return m_settings;
+}
+
+int Form1::axisThickness() const {
+    return m_settings ? m_settings->axisThickness() : frmSettings::kDefaultAxisThickness;
+}
+int Form1::axisColour() const {
+    return m_settings ? m_settings->axisColour() : frmSettings::kDefaultAxisColour;
+}
+int Form1::picturePointer() const {
+    return m_settings ? m_settings->picturePointer() : frmSettings::kDefaultPicturePointer;
+}
+int Form1::axesPointer() const {
+    return m_settings ? m_settings->axesPointer() : frmSettings::kDefaultAxesPointer;
+}
+bool Form1::stretchPicture() const {
+    return m_settings ? m_settings->stretchPicture() : frmSettings::kDefaultStretchPicture;
 }
 
 frmAbout *Form1::aboutWindow() {
@@ -543,7 +559,7 @@ void Form1::Form_Resize() {
     const double free = double(tw::height(Frame2)) - tw::height(Frame1) - 100;
     const float A = free != 0 ? static_cast<float>(tw::width(Frame1) / free) : 0.0f;
 
-    if (settingsStore()->stretchPicture()) {
+    if (stretchPicture()) {
         tw::setHeight(imgBild, static_cast<float>(H - tw::top(imgBild) - 1000));
         tw::setWidth(imgBild, static_cast<float>(W - tw::left(imgBild) - 500 - tw::width(txtErg)));
     } else if (P < A) {

@@ -177,6 +177,13 @@ private:
     void showStatistics();
 
     void applyWindowGeometry();
+    // The settings as the dialog holds them, or its defaults while it has not been made: the
+    // start builds no dialog nobody opened.
+    int axisThickness() const;
+    int axisColour() const;
+    int picturePointer() const;
+    int axesPointer() const;
+    bool stretchPicture() const;
     // The outer window sizes in twips a stored project may set: from the smallest that still
     // shows the top panel's and the list panel's controls up to the largest available screen.
     QSizeF smallestUsableSize() const;

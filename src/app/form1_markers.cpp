@@ -45,7 +45,7 @@ void Form1::markerPressed(MarkerLabel *axis, float X, float Y) {
 
 // Every move over a marker sets its pointer, so a changed setting shows at once.
 void Form1::markerMoved(MarkerLabel *marker, float X, float Y) {
-    if (const auto cursor = qm::cursorForPointerNumber(settingsStore()->axesPointer()))
+    if (const auto cursor = qm::cursorForPointerNumber(axesPointer()))
         marker->setCursor(*cursor);
     if (!ZiehModus)
         return;
@@ -119,7 +119,7 @@ void Form1::Timer1_Timer() {
     BlinkZaehler = BlinkZaehler + 1;
     if (BlinkZaehler == 1000)
         BlinkZaehler = 0;
-    const int c = settingsStore()->axisColour();
+    const int c = axisColour();
     const QColor colour = qm::paletteColour(c);
     const QColor blink = qm::paletteColour(qm::blinkColour(c));
     for (MarkerLabel *m : {lblXAchse, lblXTick, lblYAchse, lblYTick})

@@ -31,7 +31,7 @@ void Form1::KommaDurchPunktErsetzenTXTboxes() {
 }
 
 void Form1::imgBild_MouseMove(float X, float Y) {
-    const int pointer = settingsStore()->picturePointer();
+    const int pointer = picturePointer();
     if (imgBild->property("qmPointer").toInt() != pointer) {
         if (const auto cursor = qm::cursorForPointerNumber(pointer)) {
             imgBild->setCursor(*cursor);

@@ -62,7 +62,9 @@ bool setTargetText(QObject *target, TextProperty property, const QString &text) 
         button->setText(text);
     else if (auto *label = qobject_cast<QLabel *>(target)) {
         label->setText(text);
-        growToText(label);
+        // A hidden window grows its labels when it is shown; measuring twice would slow the start.
+        if (label->window()->isVisible())
+            growToText(label);
     } else
         return false;
     return true;

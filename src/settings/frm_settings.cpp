@@ -100,14 +100,14 @@ void frmSettings::createControls() {
         edit = qm::place(new QLineEdit(initial, Frame1), QLatin1String(name), 1980, top + 42, 495,
                          288);
     };
-    row(2, QStringLiteral("Achsendicke"), txtAchsendicke, "txtAchsendicke", QStringLiteral("2"),
-        kRowTop[0]);
-    row(3, QStringLiteral("Achsenfarbe"), txtAchsenfarbe, "txtAchsenfarbe", QStringLiteral("12"),
-        kRowTop[1]);
+    row(2, QStringLiteral("Achsendicke"), txtAchsendicke, "txtAchsendicke",
+        QString::number(kDefaultAxisThickness), kRowTop[0]);
+    row(3, QStringLiteral("Achsenfarbe"), txtAchsenfarbe, "txtAchsenfarbe",
+        QString::number(kDefaultAxisColour), kRowTop[1]);
     row(0, QStringLiteral("Mauspointer Bild"), txtMausCursorBild, "txtMausCursorBild",
-        QStringLiteral("2"), kRowTop[2]);
+        QString::number(kDefaultPicturePointer), kRowTop[2]);
     row(4, QStringLiteral("Mauscursor Achsen:"), txtMausCursorAchsen, "txtMausCursorAchsen",
-        QStringLiteral("5"), kRowTop[3]);
+        QString::number(kDefaultAxesPointer), kRowTop[3]);
 
     for (int i = 0; i < 5; ++i) {
         const float left = kTargetsLeft + kBoxStep * float(i);
@@ -212,16 +212,16 @@ void frmSettings::connectControls() {
 // --- the settings store ---
 
 int frmSettings::axisThickness() const {
-    return wholeOr(txtAchsendicke, 2);
+    return wholeOr(txtAchsendicke, kDefaultAxisThickness);
 }
 int frmSettings::axisColour() const {
-    return wholeOr(txtAchsenfarbe, 12);
+    return wholeOr(txtAchsenfarbe, kDefaultAxisColour);
 }
 int frmSettings::picturePointer() const {
-    return wholeOr(txtMausCursorBild, 2);
+    return wholeOr(txtMausCursorBild, kDefaultPicturePointer);
 }
 int frmSettings::axesPointer() const {
-    return wholeOr(txtMausCursorAchsen, 5);
+    return wholeOr(txtMausCursorAchsen, kDefaultAxesPointer);
 }
 bool frmSettings::stretchPicture() const {
     return chkBildStretch->isChecked();
@@ -289,7 +289,7 @@ void frmSettings::cmdStandard_Click() {
 void frmSettings::DatenHolen() {
     // The main picture is drawn stretched only from its first layout on, and the dialog is
     // loaded during that layout: so the box starts clear.
-    chkBildStretch->setChecked(false);
+    chkBildStretch->setChecked(kDefaultStretchPicture);
 }
 
 void frmSettings::SpracheEinstellen() {
@@ -368,7 +368,7 @@ void frmSettings::CropXGleichY() {
     qm::Markers m = m_host->markers();
     qm::CropXGleichY(m);
     m_host->setMarkers(m);
-    chkBildStretch->setChecked(false);
+    chkBildStretch->setChecked(kDefaultStretchPicture);
     if (isVisible())
         txtAchsendicke->setFocus();
 }
@@ -377,7 +377,7 @@ void frmSettings::CropYGleichX() {
     qm::Markers m = m_host->markers();
     qm::CropYGleichX(m);
     m_host->setMarkers(m);
-    chkBildStretch->setChecked(false);
+    chkBildStretch->setChecked(kDefaultStretchPicture);
     if (isVisible())
         txtAchsendicke->setFocus();
 }

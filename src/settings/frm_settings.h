@@ -26,6 +26,14 @@ public:
     QLineEdit *txtMausCursorAchsen = nullptr; // pointer number over the markers, 1 to 15
     QCheckBox *chkBildStretch = nullptr;      // the picture fills its area whatever its aspect
 
+    // What the boxes hold until the user or a project changes them; the owner reads these
+    // while the dialog has not been made yet.
+    static constexpr int kDefaultAxisThickness = 2;
+    static constexpr int kDefaultAxisColour = 12;
+    static constexpr int kDefaultPicturePointer = 2;
+    static constexpr int kDefaultAxesPointer = 5;
+    static constexpr bool kDefaultStretchPicture = false;
+
     // The settings as whole numbers; the checks keep every text a valid one.
     int axisThickness() const;
     int axisColour() const;

@@ -19,7 +19,17 @@
 
 namespace {
 
-enum class Window { Main, Settings, About, Association, Help, Loupe };
+enum class Window {
+    Main,
+    HelpPanel,
+    TwoClickPanel,
+    TiltPanel,
+    Settings,
+    About,
+    Association,
+    Help,
+    Loupe
+};
 
 // The shipped texts in one language, and the window asked for, as the user opens it.
 struct OpenWindow {
@@ -32,6 +42,20 @@ struct OpenWindow {
         switch (which) {
         case Window::Main:
             window = f.get();
+            break;
+        case Window::HelpPanel:
+        case Window::TwoClickPanel:
+            // The panels over the list, switched on by their keys in the key sink.
+            f.c.txtCoords->setFocus();
+            QTest::keyClick(f.c.txtCoords, which == Window::HelpPanel ? Qt::Key_H : Qt::Key_A);
+            // No window to check when the panel did not open.
+            if ((which == Window::HelpPanel ? f.c.frameHelp : f.c.frmAchsen)->isVisible())
+                window = f.get();
+            break;
+        case Window::TiltPanel:
+            QTest::mouseClick(f.c.picSEM, Qt::LeftButton);
+            if (f.c.frameSem->isVisible())
+                window = f.get();
             break;
         case Window::Settings:
             window = f->settingsStore();
@@ -117,6 +141,12 @@ const char *windowName(Window w) {
     switch (w) {
     case Window::Main:
         return "main window";
+    case Window::HelpPanel:
+        return "main window with help panel";
+    case Window::TwoClickPanel:
+        return "main window with two-click panel";
+    case Window::TiltPanel:
+        return "main window with tilt panel";
     case Window::Settings:
         return "settings";
     case Window::About:
@@ -250,8 +280,9 @@ private:
     static void windowsByLanguage() {
         QTest::addColumn<int>("window");
         QTest::addColumn<int>("language");
-        for (Window w : {Window::Main, Window::Settings, Window::About, Window::Association,
-                         Window::Help, Window::Loupe})
+        for (Window w :
+             {Window::Main, Window::HelpPanel, Window::TwoClickPanel, Window::TiltPanel,
+              Window::Settings, Window::About, Window::Association, Window::Help, Window::Loupe})
             for (int language : {0, 1})
                 QTest::addRow("%s, %s", windowName(w), language == 0 ? "English" : "German")
                     << static_cast<int>(w) << language;

@@ -25,17 +25,37 @@ QSizeF textSize(const QFont &font, const QString &text, qreal wrapWidth) {
     return size;
 }
 
-// Grows the labels of a window that is shown.
+// Grows the labels of a window when it is shown. A label in a hidden panel grows when that
+// panel is shown: measuring texts nobody sees would only slow the start.
 class FitOnShow : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (event->type() == QEvent::Show)
             if (auto *w = qobject_cast<QWidget *>(watched))
-                for (QLabel *label : w->findChildren<QLabel *>())
-                    if (label->window() == w)
-                        growToText(label);
+                growShownLabels(w);
         return false;
+    }
+
+private:
+    void growShownLabels(QWidget *shown) {
+        if (auto *self = qobject_cast<QLabel *>(shown))
+            growToText(self);
+        QWidget *window = shown->window();
+        for (QLabel *label : shown->findChildren<QLabel *>()) {
+            if (label->window() != window)
+                continue;
+            if (label->isVisibleTo(shown)) {
+                growToText(label);
+                continue;
+            }
+            // The outermost hidden widget between the label and the shown one reports its show.
+            QWidget *hidden = label;
+            for (QWidget *w = label; w && w != shown; w = w->parentWidget())
+                if (w->isHidden())
+                    hidden = w;
+            hidden->installEventFilter(this);
+        }
     }
 };
 
