@@ -84,6 +84,9 @@ private slots:
             QTest::qWait(0);
             QVERIFY(f->menuBar()->isVisible());
             QVERIFY(!imagePluginLoaded());
+            // Nor does it build the windows nobody opened yet.
+            for (const char *name : {"frmSettings", "frmLoupe", "frmAbout"})
+                QVERIFY2(!f->findChild<QWidget *>(QLatin1String(name)), name);
         }
         // A PNG, even a large one shown reduced, is decoded with the PNG library Qt has mapped
         // already: it brings in no plugin and no library.
