@@ -114,6 +114,7 @@ double distance(QPointF a, QPointF b) {
 }
 
 struct Result {
+    bool measured = false;
     std::array<Errors, 3> points; // by Method
     // The worst of the four axis positions the two clicks gave (origin and tick, across each
     // axis), against the axis-end dots' true centres.
@@ -195,6 +196,9 @@ public:
         for (const char *name :
              {"txtStartX", "txtEndeX", "txtStartY", "txtEndeY", "txtFormatX", "txtFormatY"})
             m_boxes << find<QLineEdit>(name);
+        // The loupe window is made when first switched on.
+        QTest::keyClick(m_f.form.get(), Qt::Key_F6);
+        QTest::keyClick(m_f.form.get(), Qt::Key_F6);
         m_loupe = find<frmLoupe>("frmLoupe");
         m_lens = m_loupe ? m_loupe->findChild<LoupeView *>(QStringLiteral("picLoupe")) : nullptr;
         m_snap = m_loupe ? m_loupe->findChild<QCheckBox *>(QStringLiteral("chkSnap")) : nullptr;
@@ -349,6 +353,7 @@ Result measure(const Chart &chart) {
     }
     for (const Method method : {Method::Plain, Method::Loupe, Method::Snap})
         window.run(method, result);
+    result.measured = true;
     result.loupeClicks = window.loupeClicks();
     result.reaimed = window.reaimed();
     result.lensWidths = window.lensWidths();
@@ -443,8 +448,11 @@ int main(int argc, char **argv) {
     for (size_t i = 0; i < sizes.size(); ++i) {
         const Result &r = results[i];
         std::printf("%-22s", qPrintable(name(sizes[i])));
+        if (!r.measured)
+            std::printf(" not measured: the window could not be driven");
         for (const Errors &e : r.points)
-            std::printf(" %8.3f / %-17.3f", e.median(), e.worst());
+            if (r.measured)
+                std::printf(" %8.3f / %-17.3f", e.median(), e.worst());
         std::printf("\n");
     }
     std::printf("Axis ends laid by the two clicks, worst of the four positions:");
@@ -452,13 +460,15 @@ int main(int argc, char **argv) {
         std::printf("%s %s %.3f / %.3f / %.3f", i ? ";" : "", qPrintable(name(sizes[i])),
                     results[i].axisEnds[0], results[i].axisEnds[1], results[i].axisEnds[2]);
     std::printf("\n");
-    std::printf("Loupe clicks aimed again because the view moved under the resting pointer (the "
-                "window widens with its readout):");
+    std::printf("Loupe clicks aimed again because the view moved under the resting pointer:");
     for (size_t i = 0; i < sizes.size(); ++i)
         std::printf("%s %s %d of %d clicks, view %d to %d px wide", i ? ";" : "",
                     qPrintable(name(sizes[i])), results[i].reaimed, results[i].loupeClicks,
                     results[i].lensWidths.first, results[i].lensWidths.second);
     std::printf("\n");
     timeLoupe(largest);
-    return 0;
+    // A run that could not measure a picture fails, so no table of zeros passes for a result.
+    return std::all_of(results.begin(), results.end(), [](const Result &r) { return r.measured; })
+               ? 0
+               : 1;
 }

@@ -55,6 +55,7 @@ void Form1::SpracheEinstellen() {
         break;
     }
     const auto index = static_cast<qint16>(Module1::gSprachIndex);
+    const qm::lang::TextTargetIndex own(this);
     for (const qm::lang::LanguageKey &row : qm::lang::mainWindowKeys()) {
         // Each key is read from the file afresh, so a file changed meanwhile counts at once.
         const QString text = qm::lang::MeldungLaden(row.key, index);
@@ -66,10 +67,10 @@ void Form1::SpracheEinstellen() {
             m_aboutTexts.emplace_back(row, text);
             continue;
         }
-        QObject *root = row.window == QLatin1String("frmAbout")
-                            ? static_cast<QObject *>(m_about.data())
-                            : static_cast<QObject *>(this);
-        qm::lang::setTargetText(qm::lang::findTextTarget(root, row.control), row.property, text);
+        QObject *target = row.window == QLatin1String("frmAbout")
+                              ? qm::lang::findTextTarget(m_about.data(), row.control)
+                              : own.find(row.control);
+        qm::lang::setTargetText(target, row.property, text);
     }
     m_loupe->applyLanguage(index);
 }

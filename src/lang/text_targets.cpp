@@ -34,10 +34,35 @@ QObject *search(QObject *parent, const QString &name) {
     return nullptr;
 }
 
+// Gathers what search would find: a parent's own children before their descendants, the first
+// of a name kept.
+void gather(QObject *parent, QHash<QString, QObject *> &byName) {
+    for (QObject *child : parent->children()) {
+        const QString name = child->objectName();
+        if (!name.isEmpty() && !byName.contains(name))
+            byName.insert(name, child);
+    }
+    for (QObject *child : parent->children()) {
+        const auto *w = qobject_cast<const QWidget *>(child);
+        if (w && w->isWindow() && !qobject_cast<const QMenu *>(w))
+            continue;
+        gather(child, byName);
+    }
+}
+
 } // namespace
 
 QObject *findTextTarget(QObject *root, const QString &control) {
     return root ? search(root, objectNameOf(control)) : nullptr;
+}
+
+TextTargetIndex::TextTargetIndex(QObject *root) {
+    if (root)
+        gather(root, m_byName);
+}
+
+QObject *TextTargetIndex::find(const QString &control) const {
+    return m_byName.value(objectNameOf(control), nullptr);
 }
 
 bool setTargetText(QObject *target, TextProperty property, const QString &text) {

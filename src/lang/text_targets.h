@@ -2,6 +2,7 @@
 
 #include "lang/language_lookup.h"
 
+#include <QHash>
 #include <QString>
 
 class QObject;
@@ -13,6 +14,16 @@ namespace qm::lang {
 // "Label(4)" is the object named "Label4". Other windows inside root (dialogs) are not searched,
 // so their controls never stand in for root's own.
 QObject *findTextTarget(QObject *root, const QString &control);
+
+// The same lookup for many controls of one window: its named objects are gathered once.
+class TextTargetIndex {
+public:
+    explicit TextTargetIndex(QObject *root);
+    QObject *find(const QString &control) const;
+
+private:
+    QHash<QString, QObject *> m_byName;
+};
 
 // Puts text on target as its caption or tool tip; false when target has no such property.
 bool setTargetText(QObject *target, TextProperty property, const QString &text);

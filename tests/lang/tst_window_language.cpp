@@ -2,6 +2,8 @@
 #include "common/program_info.h"
 #include "common/ui/message_box.h"
 #include "lang/language_lookup.h"
+#include "lang/text_targets.h"
+#include "settings/frm_settings.h"
 #include "tests/lang/window_texts.h"
 #include "tests/settings/dialog_texts.h"
 
@@ -118,6 +120,24 @@ private slots:
         QCOMPARE(settingsDialogTexts().size(), dialogKeys.size());
         for (std::size_t i = 0; i < dialogKeys.size(); ++i)
             QCOMPARE(QString::fromLatin1(settingsDialogTexts()[i].key), dialogKeys[i].key);
+    }
+
+    // The index of a window finds the very control the one-by-one search finds, also with the
+    // settings dialog (a window of its own, with controls of the same names) open inside it.
+    void indexFindsWhatTheSearchFinds() {
+        Form1 f;
+        f.settingsStore();
+        const qm::lang::TextTargetIndex index(&f);
+        for (const qm::lang::LanguageKey &row : qm::lang::mainWindowKeys()) {
+            if (row.window != QLatin1String("Form1"))
+                continue;
+            QObject *found = qm::lang::findTextTarget(&f, row.control);
+            QVERIFY2(found, qPrintable(row.control));
+            QCOMPARE(index.find(row.control), found);
+        }
+        QObject *frame = index.find(QStringLiteral("Frame1"));
+        QCOMPARE(frame, qm::lang::findTextTarget(&f, QStringLiteral("Frame1")));
+        QVERIFY(frame && frame->parent() != f.settingsStore());
     }
 
     void startsInStoredLanguage_data() {
