@@ -15,8 +15,9 @@ struct Stored {
 // Every pointer move reads several rectangles; a table by widget is far cheaper than a dynamic
 // property, whose lookup first searches the whole meta-object by name.
 QHash<const QWidget *, Stored> &storedRects() {
-    static QHash<const QWidget *, Stored> table;
-    return table;
+    // Never destroyed: a widget that outlives static destruction still finds it.
+    static auto *table = new QHash<const QWidget *, Stored>;
+    return *table;
 }
 
 void store(QWidget *w, const Stored &s) {
