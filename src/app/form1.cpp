@@ -526,9 +526,9 @@ bool Form1::stretchPicture() const {
 frmAbout *Form1::aboutWindow() {
     if (!m_about) {
         m_about = new frmAbout(this);
+        const qm::lang::TextTargetIndex targets(m_about);
         for (const auto &[row, text] : m_aboutTexts)
-            qm::lang::setTargetText(qm::lang::findTextTarget(m_about, row.control), row.property,
-                                    text);
+            qm::lang::setTargetText(targets.find(row.control), row.property, text);
         m_aboutTexts.clear();
     }
     return m_about;

@@ -168,7 +168,7 @@ private:
     void imgBild_MouseMove(float X, float Y);
     // The readout caption at X, Y (twips relative to imgBild) as the controls stand now.
     std::optional<QString> readoutAt(float X, float Y) const;
-    // The loupe: created with the menus, follows imgBild.
+    // The loupe's link to imgBild, made with the menus; its window is made when first shown.
     void createLoupe();
     void chkLog_Click(QCheckBox *box, QLineEdit *format);
 

@@ -56,6 +56,7 @@ void Form1::SpracheEinstellen() {
     }
     const auto index = static_cast<qint16>(Module1::gSprachIndex);
     const qm::lang::TextTargetIndex own(this);
+    const qm::lang::TextTargetIndex about(m_about.data());
     for (const qm::lang::LanguageKey &row : qm::lang::mainWindowKeys()) {
         // Each key is read from the file afresh, so a file changed meanwhile counts at once.
         const QString text = qm::lang::MeldungLaden(row.key, index);
@@ -67,9 +68,7 @@ void Form1::SpracheEinstellen() {
             m_aboutTexts.emplace_back(row, text);
             continue;
         }
-        QObject *target = row.window == QLatin1String("frmAbout")
-                              ? qm::lang::findTextTarget(m_about.data(), row.control)
-                              : own.find(row.control);
+        QObject *target = (row.window == QLatin1String("frmAbout") ? about : own).find(row.control);
         qm::lang::setTargetText(target, row.property, text);
     }
     m_loupe->applyLanguage(index);

@@ -18,24 +18,8 @@ QString objectNameOf(const QString &control) {
     return m.hasMatch() ? m.captured(1) + m.captured(2) : control;
 }
 
-QObject *search(QObject *parent, const QString &name) {
-    for (QObject *child : parent->children()) {
-        if (child->objectName() == name)
-            return child;
-    }
-    for (QObject *child : parent->children()) {
-        // Menus are windows of their own but belong to the menu bar.
-        const auto *w = qobject_cast<const QWidget *>(child);
-        if (w && w->isWindow() && !qobject_cast<const QMenu *>(w))
-            continue;
-        if (QObject *found = search(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-// Gathers what search would find: a parent's own children before their descendants, the first
-// of a name kept.
+// A parent's own children before their descendants, the first of a name kept; other windows
+// inside (dialogs) are not entered, menus are.
 void gather(QObject *parent, QHash<QString, QObject *> &byName) {
     for (QObject *child : parent->children()) {
         const QString name = child->objectName();
@@ -51,10 +35,6 @@ void gather(QObject *parent, QHash<QString, QObject *> &byName) {
 }
 
 } // namespace
-
-QObject *findTextTarget(QObject *root, const QString &control) {
-    return root ? search(root, objectNameOf(control)) : nullptr;
-}
 
 TextTargetIndex::TextTargetIndex(QObject *root) {
     if (root)

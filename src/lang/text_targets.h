@@ -10,12 +10,10 @@ class QObject;
 // Where the texts of a key table go: the named control of a window and its caption or tool tip.
 namespace qm::lang {
 
-// The control named `control` among root's children, menus and actions. An array item
+// The controls of a window by name, gathered once for the many keys of a table: `find` gives
+// the control named `control` among root's children, menus and actions. An array item
 // "Label(4)" is the object named "Label4". Other windows inside root (dialogs) are not searched,
 // so their controls never stand in for root's own.
-QObject *findTextTarget(QObject *root, const QString &control);
-
-// The same lookup for many controls of one window: its named objects are gathered once.
 class TextTargetIndex {
 public:
     explicit TextTargetIndex(QObject *root);

@@ -295,8 +295,9 @@ void frmSettings::DatenHolen() {
 void frmSettings::SpracheEinstellen() {
     // No check of the file and no message here: a missing file leaves every text empty.
     const qint16 index = lookupIndex();
+    const qm::lang::TextTargetIndex targets(this);
     for (const qm::lang::LanguageKey &row : qm::lang::settingsDialogKeys())
-        qm::lang::setTargetText(qm::lang::findTextTarget(this, row.control), row.property,
+        qm::lang::setTargetText(targets.find(row.control), row.property,
                                 qm::lang::MeldungLaden(row.key, index));
 }
 

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -122,22 +124,27 @@ private slots:
             QCOMPARE(QString::fromLatin1(settingsDialogTexts()[i].key), dialogKeys[i].key);
     }
 
-    // The index of a window finds the very control the one-by-one search finds, also with the
-    // settings dialog (a window of its own, with controls of the same names) open inside it.
-    void indexFindsWhatTheSearchFinds() {
+    // Every key's target is found by its name (an array item "Label(4)" as "Label4"), and a
+    // window's own control wins over a control of the same name in a dialog it holds.
+    void targetsAreTheWindowsOwnControls() {
         Form1 f;
         f.settingsStore();
         const qm::lang::TextTargetIndex index(&f);
+        static const QRegularExpression item(QStringLiteral("^(\\w+)\\((\\d+)\\)$"));
         for (const qm::lang::LanguageKey &row : qm::lang::mainWindowKeys()) {
             if (row.window != QLatin1String("Form1"))
                 continue;
-            QObject *found = qm::lang::findTextTarget(&f, row.control);
+            QObject *found = index.find(row.control);
             QVERIFY2(found, qPrintable(row.control));
-            QCOMPARE(index.find(row.control), found);
+            QString name = row.control;
+            name.replace(item, QStringLiteral("\\1\\2"));
+            QCOMPARE(found->objectName(), name);
+            if (auto *w = qobject_cast<QWidget *>(found))
+                QVERIFY2(w->window() == &f || qobject_cast<QMenu *>(w), qPrintable(row.control));
         }
         QObject *frame = index.find(QStringLiteral("Frame1"));
-        QCOMPARE(frame, qm::lang::findTextTarget(&f, QStringLiteral("Frame1")));
-        QVERIFY(frame && frame->parent() != f.settingsStore());
+        QVERIFY(frame && f.settingsStore()->findChild<QObject *>(QStringLiteral("Frame1")));
+        QCOMPARE(frame->parent(), f.findChild<QObject *>(QStringLiteral("frameHaupt")));
     }
 
     void startsInStoredLanguage_data() {
