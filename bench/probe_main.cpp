@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -124,10 +125,12 @@ int startUp(QApplication &app, const QString &commandLine, qint64 appNs) {
     const qint64 t0 = launchNs();
     // QM_PROBE_FOLDER keeps the program folder between runs, so a start after the first
     // finds its settings and file-type registration in place, as every start but the first does.
-    QTemporaryDir temporary;
-    const QString folder = qEnvironmentVariableIsEmpty("QM_PROBE_FOLDER")
-                               ? temporary.path()
-                               : qEnvironmentVariable("QM_PROBE_FOLDER");
+    QString folder = qEnvironmentVariable("QM_PROBE_FOLDER");
+    std::optional<QTemporaryDir> temporary;
+    if (folder.isEmpty()) {
+        temporary.emplace();
+        folder = temporary->path();
+    }
     bench::prepareProgramFolder(folder);
     const qint64 beforeForm = realtimeNs();
     Form1 form;
@@ -138,7 +141,10 @@ int startUp(QApplication &app, const QString &commandLine, qint64 appNs) {
         return 1;
     // Where the time went: until QApplication stood, building the window, Form_Load, and
     // showing it until idle.
-    return reportWhenIdle(app, t0, [=](qint64 idle) {
+    return reportWhenIdle(app, t0, [=, &temporary](qint64 idle) {
+        // The process ends without unwinding; the folder would be left behind.
+        if (temporary)
+            temporary->remove();
         return msField("app_ms", t0, appNs) + ' ' + msField("build_ms", beforeForm, built) + ' ' +
                msField("load_ms", built, loaded) + ' ' + msField("show_ms", loaded, idle);
     });
