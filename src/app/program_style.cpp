@@ -2,13 +2,16 @@
 
 #include <QApplication>
 #include <QIconEngine>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOptionSlider>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 
 namespace qm {
 namespace {
@@ -69,6 +72,82 @@ public:
                                                .color(QPalette::ButtonText)));
         return QProxyStyle::standardIcon(which, option, widget);
     }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+                            QPainter *painter, const QWidget *widget) const override {
+        if (control == CC_ScrollBar && drawInPieces(option, painter, widget))
+            return;
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+
+private:
+    // The raster engine hands a run of about a hundred spans or more (a fill that many rows
+    // high, a line that many pixels long, a rectangle's edges together) to the global thread
+    // pool. A long scroll bar would start the pool's threads on the window's first paint and
+    // wait for them on every paint after, which costs far more than the drawing itself. In
+    // short pieces it is drawn on the calling thread. The style sets clips of its own, so
+    // each piece is an image of its own. Cut across a vertical bar, the pieces come out pixel
+    // for pixel as the whole bar; cut along a horizontal one, an anti-aliased corner may come
+    // out a few levels different, so a piece takes a margin, and a slider or arrow button it
+    // touches whole while that stays short. False when the painter cannot take pieces one
+    // to one.
+    bool drawInPieces(const QStyleOptionComplex *option, QPainter *painter,
+                      const QWidget *widget) const {
+        const auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(option);
+        if (!bar || !painter || !painter->device())
+            return false;
+        const qreal ratio = painter->device()->devicePixelRatioF();
+        if (ratio < 1 || ratio != std::round(ratio) ||
+            painter->worldTransform().type() > QTransform::TxTranslate)
+            return false;
+        const QRect r = option->rect;
+        const bool across = bar->orientation == Qt::Horizontal;
+        const int run = int(kRun / ratio); // the longest run one image may span, in pixels
+        const int margin = across ? int(kMargin / ratio) : 0;
+        const int piece = run - 2 * margin;
+        const int length = across ? r.width() : r.height();
+        if (piece < 1 || length <= run)
+            return false;
+        for (int at = 0; at < length; at += piece) {
+            const QRect part = (across ? QRect(r.left() + at, r.top(), piece, r.height())
+                                       : QRect(r.left(), r.top() + at, r.width(), piece)) &
+                               r;
+            QRect drawn = part.adjusted(-margin, 0, margin, 0) & r;
+            if (across)
+                for (const SubControl sc :
+                     {SC_ScrollBarSlider, SC_ScrollBarAddLine, SC_ScrollBarSubLine}) {
+                    const QRect whole = subControlRect(CC_ScrollBar, option, sc, widget);
+                    if (whole.intersects(drawn) && (whole | drawn).width() <= run)
+                        drawn |= whole;
+                }
+            drawn &= r;
+            // Only what reaches into the piece is drawn there; the groove always is.
+            QStyleOptionSlider own = *bar;
+            for (const SubControl sc :
+                 {SC_ScrollBarSlider, SC_ScrollBarAddLine, SC_ScrollBarSubLine, SC_ScrollBarAddPage,
+                  SC_ScrollBarSubPage, SC_ScrollBarFirst, SC_ScrollBarLast})
+                if (!subControlRect(CC_ScrollBar, option, sc, widget)
+                         .adjusted(-kReach, -kReach, kReach, kReach)
+                         .intersects(drawn))
+                    own.subControls &= ~sc;
+            QImage image(drawn.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            p.translate(-drawn.topLeft());
+            QProxyStyle::drawComplexControl(CC_ScrollBar, &own, &p, widget);
+            p.end();
+            const QRect source((part.topLeft() - drawn.topLeft()) * ratio, part.size() * ratio);
+            painter->drawImage(part.topLeft(), image, source);
+        }
+        return true;
+    }
+
+    // Device pixels along the bar one piece spans, margins included: clear of the threshold.
+    static constexpr int kRun = 47;
+    static constexpr int kMargin = 8;
+    // How far the style draws beyond a part's own rectangle.
+    static constexpr int kReach = 2;
 };
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "picture/picture_view.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,9 +14,15 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
+#include <QScrollBar>
 #include <QSet>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <algorithm>
+#include <memory>
 
 namespace tw = qm::twips;
 
@@ -64,6 +72,13 @@ private:
                chunk("IEND", {});
     }
 
+    // The threads of this process.
+    static int threadCount() {
+        return int(QDir(QStringLiteral("/proc/self/task"))
+                       .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                       .size());
+    }
+
     // The shared libraries mapped into this process.
     static QSet<QByteArray> mappedLibraries() {
         QSet<QByteArray> names;
@@ -79,11 +94,14 @@ private slots:
     // First, before any other test has decoded a picture in this process.
     void startUpWithoutPictureLoadsNoImagePlugin() {
         QVERIFY(!imagePluginLoaded());
+        const int threadsBefore = threadCount();
         {
             StartedForm f;
             QTest::qWait(0);
             QVERIFY(f->menuBar()->isVisible());
             QVERIFY(!imagePluginLoaded());
+            // Painting the window, its scroll bars too, starts no helper thread.
+            QCOMPARE(threadCount(), threadsBefore);
             // Nor does it build the windows nobody opened yet.
             for (const char *name : {"frmSettings", "frmLoupe", "frmAbout"})
                 QVERIFY2(!f->findChild<QWidget *>(QLatin1String(name)), name);
@@ -116,6 +134,68 @@ private slots:
         StartedForm f(jpeg);
         QVERIFY(f.c.imgBild->hasPicture());
         QVERIFY(imagePluginLoaded());
+    }
+
+    // The program's style paints a long scroll bar in pieces (so that no helper thread is
+    // woken for it), as the style it stands over paints it whole.
+    void scrollBarsPaintAsTheirStyle_data() {
+        QTest::addColumn<Qt::Orientation>("orientation");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("value"); // of 0 to 99, or -1 for a bar with nothing to scroll
+        QTest::newRow("tall, top") << Qt::Vertical << QSize(17, 489) << 0;
+        QTest::newRow("tall, middle") << Qt::Vertical << QSize(17, 489) << 30;
+        QTest::newRow("tall, bottom") << Qt::Vertical << QSize(17, 489) << 99;
+        QTest::newRow("wide, left") << Qt::Horizontal << QSize(137, 17) << 0;
+        QTest::newRow("wide, middle") << Qt::Horizontal << QSize(137, 17) << 45;
+        QTest::newRow("wide, right") << Qt::Horizontal << QSize(300, 17) << 99;
+        QTest::newRow("thick") << Qt::Vertical << QSize(150, 300) << 99;
+        QTest::newRow("short") << Qt::Vertical << QSize(17, 40) << 50;
+        QTest::newRow("tall, nothing to scroll") << Qt::Vertical << QSize(17, 489) << -1;
+        QTest::newRow("wide, nothing to scroll") << Qt::Horizontal << QSize(137, 17) << -1;
+    }
+
+    void scrollBarsPaintAsTheirStyle() {
+        QFETCH(Qt::Orientation, orientation);
+        QFETCH(QSize, size);
+        QFETCH(int, value);
+        StartedForm f; // puts the program's style in place
+        auto *program = qobject_cast<QProxyStyle *>(QApplication::style());
+        QVERIFY(program);
+        std::unique_ptr<QStyle> plain(QStyleFactory::create(program->baseStyle()->name()));
+        QVERIFY(plain);
+        auto painted = [&](QStyle *style) {
+            QScrollBar bar(orientation);
+            if (style)
+                bar.setStyle(style);
+            bar.setRange(0, value < 0 ? 0 : 99);
+            bar.setPageStep(20);
+            bar.setValue(std::max(value, 0));
+            bar.resize(size);
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            bar.render(&image);
+            return image;
+        };
+        const QImage pieces = painted(nullptr);
+        const QImage whole = painted(plain.get());
+        QCOMPARE(qAlpha(pieces.pixel(size.width() / 2, size.height() / 2)), 255);
+        if (orientation == Qt::Vertical) {
+            QCOMPARE(pieces, whole);
+            return;
+        }
+        // Cut along its length, a bar's anti-aliased corners may come out a few levels
+        // different: a handful of pixels, none visibly.
+        int worst = 0, differing = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x) {
+                const QRgb a = whole.pixel(x, y), b = pieces.pixel(x, y);
+                worst =
+                    std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                differing += a != b;
+            }
+        QVERIFY2(differing <= 4, qPrintable(QString::number(differing)));
+        QVERIFY2(worst <= 20, qPrintable(QString::number(worst)));
     }
 
     void startUpCaptionAndMarkers() {
