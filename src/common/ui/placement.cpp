@@ -2,6 +2,8 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -10,19 +12,39 @@ namespace qm {
 
 namespace {
 
-// The room a text needs in a font, wrapped at wrapWidth unless that is 0: hinted as at 96 dpi
-// or unhinted as at a device pixel ratio of 2, whichever is larger.
-QSizeF textSize(const QFont &font, const QString &text, qreal wrapWidth) {
-    QSizeF size;
-    const int flags = Qt::AlignLeft | Qt::AlignTop | (wrapWidth > 0 ? Qt::TextWordWrap : 0);
-    for (auto hinting : {QFont::PreferDefaultHinting, QFont::PreferNoHinting}) {
-        QFont f = font;
-        f.setHintingPreference(hinting);
-        const QRectF r = QFontMetricsF(f).boundingRect(
-            QRectF(0, 0, wrapWidth > 0 ? wrapWidth : 1e6, 1e6), flags, text);
-        size = size.expandedTo(r.size());
+// The room a text needs laid out with the font's design metrics, the unhinted advances a
+// device pixel ratio of 2 draws with, as the font's bounding rectangle lays out lines.
+QSizeF designSize(const QFont &font, const QString &text, qreal wrapWidth) {
+    QString lines = text;
+    lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(lines, font);
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(wrapWidth > 0 ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    option.setUseDesignMetrics(true);
+    layout.setTextOption(option);
+    const qreal leading = QFontMetricsF(font).leading();
+    qreal height = -leading;
+    qreal width = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        height += leading;
+        line.setLineWidth(wrapWidth > 0 ? wrapWidth : 1e6);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+        width = std::max(width, line.naturalTextWidth());
     }
-    return size;
+    layout.endLayout();
+    return {width, std::max(height, 0.0)};
+}
+
+// The room a text needs in a font, wrapped at wrapWidth unless that is 0: hinted as at 96 dpi
+// or unhinted as at a device pixel ratio of 2, whichever is larger. Both come from the font
+// engine the window already uses; a second, unhinted engine would cost its loading at start.
+QSizeF textSize(const QFont &font, const QString &text, qreal wrapWidth) {
+    const int flags = Qt::AlignLeft | Qt::AlignTop | (wrapWidth > 0 ? Qt::TextWordWrap : 0);
+    const QRectF hinted = QFontMetricsF(font).boundingRect(
+        QRectF(0, 0, wrapWidth > 0 ? wrapWidth : 1e6, 1e6), flags, text);
+    return hinted.size().expandedTo(designSize(font, text, wrapWidth));
 }
 
 // Grows the labels of a window when it is shown. A label in a hidden panel grows when that
