@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <sys/stat.h>
+
 namespace Module1 {
 namespace {
 
@@ -18,6 +20,17 @@ bool isSeparator(QChar c) {
 }
 
 } // namespace
+
+std::optional<FileStamp> fileStamp(const QString &path) {
+    if (path.isEmpty())
+        return std::nullopt;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    auto ns = [](const timespec &t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    return FileStamp{qint64(st.st_size), ns(st.st_mtim),     ns(st.st_ctim),
+                     quint64(st.st_dev), quint64(st.st_ino), S_ISREG(st.st_mode)};
+}
 
 bool DateiExistiert(const QString &path) {
     if (path.isEmpty())

@@ -11,6 +11,21 @@ namespace Module1 {
 // True when a file or a folder exists at path; an empty path does not exist.
 bool DateiExistiert(const QString &path);
 
+// What a file's status says of its contents: equal stamps, unchanged contents, unless the
+// file changed within the file system's timestamp granularity.
+struct FileStamp {
+    qint64 size = -1;
+    qint64 modifiedNs = 0; // since the epoch
+    qint64 changedNs = 0;  // the status change, since the epoch
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool regular = false;
+    bool operator==(const FileStamp &) const = default;
+};
+
+// The stamp of the file at path, read with one status call; empty when there is none.
+std::optional<FileStamp> fileStamp(const QString &path);
+
 // Files larger than this are refused as unreadable rather than read into memory.
 inline constexpr qint64 kMaxTextFileBytes = 64 * 1024 * 1024;
 

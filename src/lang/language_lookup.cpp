@@ -6,7 +6,6 @@
 #include "common/ansi_codec.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 #include <QList>
 #include <QMutex>
 
@@ -64,9 +63,8 @@ constexpr qint64 kTimestampSlackMs = 2000;
 
 struct LanguageCache {
     QString path;
-    qint64 size = -1;
-    QDateTime modified, changed; // as they were before the bytes were read
-    QDateTime statedAt;
+    Module1::FileStamp stamp; // as it was before the bytes were read
+    qint64 statedAtNs = 0;
     QByteArray bytes;
     QString text;
     int decodes = 0;
@@ -82,26 +80,28 @@ QMutex &languageCacheLock() {
     return lock;
 }
 
+qint64 nowNs() {
+    return QDateTime::currentMSecsSinceEpoch() * 1000000;
+}
+
 } // namespace
 
 std::optional<QString> readLanguageFile() {
     const QString path = languageFilePath();
-    // A window applies fifty keys and each looks the file up afresh: a file whose size and
-    // times are unchanged since it was read is not read again, and the same bytes are
-    // decoded and normalised only once.
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    const QFileInfo info(path);
-    if (!info.exists())
+    // A window applies fifty keys and each looks the file up afresh: a file whose status is
+    // unchanged since it was read is not read again (one status call, no more), and the same
+    // bytes are decoded and normalised only once.
+    const qint64 now = nowNs();
+    const std::optional<Module1::FileStamp> stamp = Module1::fileStamp(path);
+    if (!stamp)
         return std::nullopt;
     const QMutexLocker locked(&languageCacheLock());
     LanguageCache &cache = languageCache();
-    const qint64 size = info.size();
-    const QDateTime modified = info.lastModified();
-    const QDateTime changed = info.metadataChangeTime();
     const bool known = !cache.bytes.isNull() && cache.path == path;
-    if (known && info.isFile() && size == cache.size && modified == cache.modified &&
-        changed == cache.changed && modified.msecsTo(cache.statedAt) > kTimestampSlackMs &&
-        changed.msecsTo(cache.statedAt) > kTimestampSlackMs)
+    const qint64 slackNs = kTimestampSlackMs * 1000000;
+    if (known && stamp->regular && *stamp == cache.stamp &&
+        cache.statedAtNs - stamp->modifiedNs > slackNs &&
+        cache.statedAtNs - stamp->changedNs > slackNs)
         return cache.text;
 
     const std::optional<QByteArray> bytes = Module1::readFileBytes(path, kMaxLanguageFileBytes);
@@ -113,10 +113,8 @@ std::optional<QString> readLanguageFile() {
     }
     cache.path = path;
     cache.bytes = bytes->isNull() ? QByteArray("") : *bytes;
-    cache.size = size;
-    cache.modified = modified;
-    cache.changed = changed;
-    cache.statedAt = now;
+    cache.stamp = *stamp;
+    cache.statedAtNs = now;
     return cache.text;
 }
 

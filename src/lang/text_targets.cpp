@@ -7,15 +7,23 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace qm::lang {
 namespace {
 
+// "mnuLanguage(1)", an item of a control array, is the object "mnuLanguage1".
 QString objectNameOf(const QString &control) {
-    static const QRegularExpression arrayItem(QStringLiteral("^(\\w+)\\((\\d+)\\)$"));
-    const QRegularExpressionMatch m = arrayItem.match(control);
-    return m.hasMatch() ? m.captured(1) + m.captured(2) : control;
+    const qsizetype open = control.indexOf(QLatin1Char('('));
+    if (open < 1 || !control.endsWith(QLatin1Char(')')) || open + 2 >= control.size())
+        return control;
+    const QStringView name = QStringView(control).left(open);
+    const QStringView index = QStringView(control).mid(open + 1, control.size() - open - 2);
+    auto word = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
+    if (!std::all_of(name.begin(), name.end(), word) ||
+        !std::all_of(index.begin(), index.end(), [](QChar c) { return c.isDigit(); }))
+        return control;
+    return name.toString().append(index);
 }
 
 // A parent's own children before their descendants, the first of a name kept; other windows
