@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace qm {
 namespace {
@@ -108,28 +109,36 @@ private:
         const int length = across ? r.width() : r.height();
         if (piece < 1 || length <= run)
             return false;
+        // The bar's parts, once for all pieces; the slider and the arrow buttons are the ones a
+        // horizontal piece takes in whole.
+        struct Sub {
+            SubControl control;
+            QRect rect;
+            bool keptWhole;
+        };
+        std::vector<Sub> subs;
+        for (const SubControl sc :
+             {SC_ScrollBarSlider, SC_ScrollBarAddLine, SC_ScrollBarSubLine, SC_ScrollBarAddPage,
+              SC_ScrollBarSubPage, SC_ScrollBarFirst, SC_ScrollBarLast})
+            subs.push_back({sc, subControlRect(CC_ScrollBar, option, sc, widget),
+                            sc == SC_ScrollBarSlider || sc == SC_ScrollBarAddLine ||
+                                sc == SC_ScrollBarSubLine});
         for (int at = 0; at < length; at += piece) {
             const QRect part = (across ? QRect(r.left() + at, r.top(), piece, r.height())
                                        : QRect(r.left(), r.top() + at, r.width(), piece)) &
                                r;
             QRect drawn = part.adjusted(-margin, 0, margin, 0) & r;
             if (across)
-                for (const SubControl sc :
-                     {SC_ScrollBarSlider, SC_ScrollBarAddLine, SC_ScrollBarSubLine}) {
-                    const QRect whole = subControlRect(CC_ScrollBar, option, sc, widget);
-                    if (whole.intersects(drawn) && (whole | drawn).width() <= run)
-                        drawn |= whole;
-                }
+                for (const Sub &sub : subs)
+                    if (sub.keptWhole && sub.rect.intersects(drawn) &&
+                        (sub.rect | drawn).width() <= run)
+                        drawn |= sub.rect;
             drawn &= r;
             // Only what reaches into the piece is drawn there; the groove always is.
             QStyleOptionSlider own = *bar;
-            for (const SubControl sc :
-                 {SC_ScrollBarSlider, SC_ScrollBarAddLine, SC_ScrollBarSubLine, SC_ScrollBarAddPage,
-                  SC_ScrollBarSubPage, SC_ScrollBarFirst, SC_ScrollBarLast})
-                if (!subControlRect(CC_ScrollBar, option, sc, widget)
-                         .adjusted(-kReach, -kReach, kReach, kReach)
-                         .intersects(drawn))
-                    own.subControls &= ~sc;
+            for (const Sub &sub : subs)
+                if (!sub.rect.adjusted(-kReach, -kReach, kReach, kReach).intersects(drawn))
+                    own.subControls &= ~sub.control;
             QImage image(drawn.size() * ratio, QImage::Format_ARGB32_Premultiplied);
             image.setDevicePixelRatio(ratio);
             image.fill(Qt::transparent);
