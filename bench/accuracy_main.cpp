@@ -7,13 +7,13 @@
 #include "bench_support.h"
 
 #include "app/key_sink_edit.h"
+#include "app/picture_view.h"
 #include "calibration/calibration.h"
 #include "common/ui/twips.h"
 #include "loupe/frm_loupe.h"
 #include "loupe/loupe_host.h"
 #include "loupe/loupe_view.h"
 #include "picture/picture_loader.h"
-#include "picture/picture_view.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,8 +3,8 @@
 #include "common/ui/box_text.h"
 
 #include "app/key_sink_edit.h"
+#include "app/picture_view.h"
 #include "calibration/statistics.h"
-#include "picture/picture_view.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "bench_support.h"
 
 #include "app/key_sink_edit.h"
+#include "app/picture_view.h"
 #include "common/ui/message_box.h"
-#include "picture/picture_view.h"
 
 #include "common/program_info.h"
 #include <QPlainTextEdit>

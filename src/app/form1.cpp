@@ -4,6 +4,7 @@
 #include "app/icon_button.h"
 #include "app/key_sink_edit.h"
 #include "app/marker_label.h"
+#include "app/picture_view.h"
 #include "app/program_style.h"
 #include "app/select_all_edit.h"
 #include "common/module1.h"
@@ -14,7 +15,6 @@
 #include "common/ui/placement.h"
 #include "common/ui/twips.h"
 #include "lang/text_targets.h"
-#include "picture/picture_view.h"
 #include "settings/frm_settings.h"
 #include "storage/settings_file.h"
 

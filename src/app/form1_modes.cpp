@@ -6,10 +6,10 @@
 #include "app/key_sink_edit.h"
 #include "app/loupe_link.h"
 #include "app/marker_label.h"
+#include "app/picture_view.h"
 #include "calibration/marker_geometry.h"
 #include "common/numbers.h"
 #include "common/ui/twips.h"
-#include "picture/picture_view.h"
 
 #include <QAction>
 #include <QGroupBox>

@@ -2,12 +2,12 @@
 #include "app/form1.h"
 
 #include "app/loupe_link.h"
+#include "app/picture_view.h"
 #include "common/file_helpers.h"
 #include "common/program_info.h"
 #include "common/ui/message_box.h"
 #include "common/ui/twips.h"
 #include "picture/picture_loader.h"
-#include "picture/picture_view.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -3,9 +3,9 @@
 
 #include "app/loupe_link.h"
 #include "app/marker_label.h"
+#include "app/picture_view.h"
 #include "app/select_all_edit.h"
 #include "common/ui/twips.h"
-#include "picture/picture_view.h"
 #include "settings/frm_settings.h"
 #include "settings/pointer_shapes.h"
 

@@ -1,10 +1,10 @@
 #include "app/loupe_link.h"
 
+#include "app/picture_view.h"
 #include "common/ui/twips.h"
 #include "lang/language_lookup.h"
 #include "loupe/frm_loupe.h"
 #include "picture/image_source.h"
-#include "picture/picture_view.h"
 
 #include <QAction>
 #include <QMenu>

@@ -10,5 +10,6 @@ target_sources(quillmeter_ui PRIVATE
   app/marker_label.h app/marker_label.cpp
   app/frm_hilfe.h app/frm_hilfe.cpp
   app/program_style.h app/program_style.cpp
+  app/picture_view.h app/picture_view.cpp
 )
 target_sources(quillmeter_ui PRIVATE app/loupe_link.h app/loupe_link.cpp)

@@ -1,18 +1,12 @@
 #pragma once
 
+#include "common/twips_rect.h"
+
 #include <QString>
 #include <optional>
 
 // The mapping from a pointer position over the picture to a value pair.
 namespace qm {
-
-// A control's rectangle in twips, as its single-precision properties hold it.
-struct TwipsRect {
-    float left = 0;
-    float top = 0;
-    float width = 0;
-    float height = 0;
-};
 
 // The four axis markers, in twips of the main frame.
 struct Markers {

@@ -3,8 +3,8 @@
 #include "lang/language_lookup.h"
 #include "loupe/loupe_host.h"
 #include "loupe/loupe_view.h"
-#include "loupe/marker_snap.h"
 #include "loupe/region_tiles.h"
+#include "picture/marker_snap.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>

@@ -3,6 +3,5 @@ target_sources(quillmeter_ui PRIVATE
   loupe/loupe_host.h
   loupe/loupe_settings.h loupe/loupe_settings.cpp
   loupe/loupe_view.h loupe/loupe_view.cpp
-  loupe/marker_snap.h loupe/marker_snap.cpp
   loupe/region_tiles.h loupe/region_tiles.cpp
 )

@@ -1,4 +1,5 @@
-target_sources(quillmeter_ui PRIVATE
+# Pixel code: pictures, their sources and what is found in their pixels; no widgets.
+target_sources(quillmeter_pixels PRIVATE
   picture/full_resolution_source.h picture/loaded_picture.h
   picture/image_source.h picture/image_source.cpp
   picture/jpeg_region_source.h picture/jpeg_region_source.cpp
@@ -8,7 +9,7 @@ target_sources(quillmeter_ui PRIVATE
   picture/picture_builder.h picture/picture_builder.cpp
   picture/png_decoder.h picture/png_decoder.cpp
   picture/tiled_picture.h picture/tiled_picture.cpp
-  picture/picture_view.h picture/picture_view.cpp
+  picture/marker_snap.h picture/marker_snap.cpp
 )
 
 # libpng is Qt's own PNG library, so it is mapped already; LZ4 packs the full-resolution tiles.
@@ -16,6 +17,5 @@ find_package(PNG REQUIRED GLOBAL)
 find_package(Threads REQUIRED GLOBAL)
 find_path(LZ4_INCLUDE_DIR lz4.h REQUIRED)
 find_library(LZ4_LIBRARY lz4 REQUIRED)
-target_include_directories(quillmeter_ui PRIVATE ${LZ4_INCLUDE_DIR})
-target_link_libraries(quillmeter_ui PRIVATE PNG::PNG ${LZ4_LIBRARY} Threads::Threads)
-target_link_libraries(quillmeter_ui PRIVATE JPEG::JPEG)
+target_include_directories(quillmeter_pixels PRIVATE ${LZ4_INCLUDE_DIR})
+target_link_libraries(quillmeter_pixels PRIVATE PNG::PNG ${LZ4_LIBRARY} Threads::Threads JPEG::JPEG)

@@ -1,8 +1,8 @@
 #include "form_fixture.h"
 
 #include "app/marker_label.h"
+#include "app/picture_view.h"
 #include "common/module1.h"
-#include "picture/picture_view.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "form_fixture.h"
 #include "hostile_files.h"
 
-#include "picture/picture_view.h"
+#include "app/picture_view.h"
 
 #include <QDateTime>
 #include <QDirIterator>

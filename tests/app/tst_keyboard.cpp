@@ -1,6 +1,6 @@
 #include "form_fixture.h"
 
-#include "picture/picture_view.h"
+#include "app/picture_view.h"
 
 #include <QClipboard>
 #include <QCursor>

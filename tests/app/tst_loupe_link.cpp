@@ -1,8 +1,8 @@
 #include "app/loupe_link.h"
+#include "app/picture_view.h"
 #include "common/program_info.h"
 #include "common/ui/twips.h"
 #include "loupe/frm_loupe.h"
-#include "picture/picture_view.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "form_fixture.h"
 
+#include "app/picture_view.h"
 #include "common/ui/twips.h"
 #include "loupe/frm_loupe.h"
-#include "picture/picture_view.h"
 
 #include <QPainter>
 

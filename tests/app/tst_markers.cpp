@@ -1,7 +1,7 @@
 #include "form_fixture.h"
 
+#include "app/picture_view.h"
 #include "common/ui/palette.h"
-#include "picture/picture_view.h"
 #include "settings/frm_settings.h"
 
 #include <QAction>

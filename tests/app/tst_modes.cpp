@@ -2,7 +2,7 @@
 #include "form_fixture.h"
 
 #include "app/frm_hilfe.h"
-#include "picture/picture_view.h"
+#include "app/picture_view.h"
 
 #include <QGroupBox>
 

@@ -2,7 +2,7 @@
 #include "form_fixture.h"
 
 #include "app/icon_button.h"
-#include "picture/picture_view.h"
+#include "app/picture_view.h"
 
 #include <QClipboard>
 #include <QMenuBar>

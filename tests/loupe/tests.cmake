@@ -1,3 +1,2 @@
-qm_add_test(tst_marker_snap ${CMAKE_CURRENT_SOURCE_DIR}/loupe/tst_marker_snap.cpp ui)
 qm_add_test(tst_region_sources ${CMAKE_CURRENT_SOURCE_DIR}/loupe/tst_region_sources.cpp ui)
 qm_add_test(tst_loupe_window ${CMAKE_CURRENT_SOURCE_DIR}/loupe/tst_loupe_window.cpp ui)

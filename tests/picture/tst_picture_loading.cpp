@@ -1,8 +1,8 @@
 #include "form_fixture.h"
 #include "peak_memory.h"
 
+#include "app/picture_view.h"
 #include "picture/picture_loader.h"
-#include "picture/picture_view.h"
 
 #include <QBuffer>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #include "form_fixture.h"
 
+#include "app/picture_view.h"
 #include "common/module1.h"
-#include "picture/picture_view.h"
 #include "settings/click_label.h"
 #include "settings/frm_settings.h"
 

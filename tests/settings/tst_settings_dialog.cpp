@@ -1,8 +1,8 @@
 #include "form_fixture.h"
 
+#include "app/picture_view.h"
 #include "common/ui/palette.h"
 #include "lang/language_lookup.h"
-#include "picture/picture_view.h"
 #include "settings/click_label.h"
 #include "settings/frm_settings.h"
 #include "tests/settings/dialog_texts.h"

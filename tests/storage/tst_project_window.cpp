@@ -1,7 +1,7 @@
 #include "common/ui/box_text.h"
 #include "form_fixture.h"
 
-#include "picture/picture_view.h"
+#include "app/picture_view.h"
 #include "settings/frm_settings.h"
 
 #include <QAction>

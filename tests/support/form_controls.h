@@ -4,8 +4,8 @@
 #include "app/icon_button.h"
 #include "app/key_sink_edit.h"
 #include "app/marker_label.h"
+#include "app/picture_view.h"
 #include "app/select_all_edit.h"
-#include "picture/picture_view.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calibration/calibration.h"
+#include "common/twips_rect.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "picture/picture_view.h"
+#include "app/picture_view.h"
 
 #include "common/ui/twips.h"
 

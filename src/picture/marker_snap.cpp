@@ -1,4 +1,4 @@
-#include "loupe/marker_snap.h"
+#include "picture/marker_snap.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,1 @@
+# Extraction: all markers like a sample, curves traced across their width; pixels only.

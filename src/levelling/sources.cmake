@@ -1,0 +1,1 @@
+# Levelling: the angle of a straight line from its own pixels, a turned picture source.
