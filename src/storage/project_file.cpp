@@ -18,6 +18,11 @@ const QLatin1String kErgEnde("txtErg Ende:\\\\");
 const QLatin1String kAvgAnfang("//txtAvg Anfang:");
 const QLatin1String kAvgEnde("txtAvg Ende:\\\\");
 const QLatin1String kCrLf("\r\n");
+const QLatin1String kOwnAnfang("//Quillmeter Anfang:");
+const QLatin1String kOwnEnde("Quillmeter Ende:\\\\");
+const QLatin1String kDrehung("Bild.Drehung:");
+const QLatin1String kSeite("Bild.Seite:");
+const QString kAufloesung = QStringLiteral("Bild.Aufl\u00f6sung:");
 constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 
 // Lines 2 to 35 in the file's order. ProjectState and ProjectRead share the member names, so
@@ -84,6 +89,39 @@ struct Writer {
     void decimal(const QString &key, float value) { line(key, formatGeneral7(value)); }
     void text(const QString &key, const QString &value) { line(key, value); }
 };
+
+// The angle with at most 6 decimals and "." as decimal point, trailing zeros dropped; empty
+// when it rounds to 0 (the default, not written) or is no number.
+QString angleText(double degrees) {
+    if (!std::isfinite(degrees))
+        return {};
+    QString text = QString::number(degrees, 'f', 6); // the C locale's rules, whatever QLocale()
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    if (text == QLatin1String("0") || text == QLatin1String("-0"))
+        return {};
+    return text;
+}
+
+// The block of our own after the statistics. A page's project always names its resolution,
+// so a later change of the default does not change an existing project's pixels.
+void writeOwnBlock(Writer &w, const ProjectState &s) {
+    const QString angle = angleText(s.levelAngle);
+    const bool page = s.pdfPage.has_value();
+    const bool dpi = page || s.pdfDpi != kDefaultPdfDpi;
+    if (angle.isEmpty() && !page && !dpi)
+        return;
+    w.line(kOwnAnfang, {});
+    if (!angle.isEmpty())
+        w.line(kDrehung, angle);
+    if (page)
+        w.whole(kSeite, *s.pdfPage);
+    if (dpi)
+        w.whole(kAufloesung, s.pdfDpi);
+    w.line(kOwnEnde, {});
+}
 
 // Hands out the lines of a text one by one; a line ends at CR LF, a lone CR or a lone LF.
 class LineReader {
@@ -188,6 +226,86 @@ QString collectList(LineReader &lines, QStringView startLine, QLatin1String endL
     return out;
 }
 
+// The block's numbers are written in one form only: a sign, ASCII digits and, for a decimal,
+// one "." between digits. Anything else (a comma, an exponent, blanks) is damage.
+std::optional<double> blockNumber(QStringView text, bool whole) {
+    constexpr qsizetype kMaxDigits = 16;
+    qsizetype i = 0;
+    if (!text.isEmpty() && (text[0] == QLatin1Char('-') || text[0] == QLatin1Char('+')))
+        ++i;
+    qsizetype before = 0, after = 0;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9')
+            ++(point ? after : before);
+        else if (c == u'.' && !point && !whole)
+            point = true;
+        else
+            return std::nullopt;
+    }
+    if (before == 0 || (point && after == 0) || before + after > kMaxDigits)
+        return std::nullopt;
+    bool ok = false;
+    const double value = text.toString().toDouble(&ok);
+    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+}
+
+std::optional<int> blockWhole(QStringView text, int low, int high) {
+    const std::optional<double> v = blockNumber(text, true);
+    if (!v || *v < low || *v > high)
+        return std::nullopt;
+    return int(*v);
+}
+
+struct OwnValues {
+    std::optional<double> levelAngle;
+    std::optional<int> pdfPage, pdfDpi;
+};
+
+// No document has more pages than this; a larger number is damage.
+constexpr int kMaxPdfPage = 1000000;
+
+// The block of our own, when the lines after the statistics hold it whole: known keys in any
+// order, each at most once and with a value that converts; unknown keys (of a later version)
+// are passed over. Empty when there is no block or it is damaged, so nothing of it is taken.
+std::optional<OwnValues> readOwnBlock(LineReader &lines) {
+    std::optional<QStringView> line = lines.next();
+    while (line && line->isEmpty())
+        line = lines.next();
+    if (!line || *line != kOwnAnfang)
+        return std::nullopt;
+    OwnValues v;
+    while ((line = lines.next())) {
+        if (*line == kOwnEnde)
+            return v;
+        if (line->isEmpty())
+            continue;
+        const qsizetype colon = line->indexOf(QLatin1Char(':'));
+        if (colon <= 0)
+            return std::nullopt;
+        const QStringView key = line->first(colon + 1);
+        const QStringView value = line->sliced(colon + 1);
+        if (key == kDrehung) {
+            const std::optional<double> angle = blockNumber(value, false);
+            if (v.levelAngle || !angle || std::fabs(*angle) > kMaxLevelAngleDegrees)
+                return std::nullopt;
+            v.levelAngle = *angle + 0.0; // no negative zero
+        } else if (key == kSeite) {
+            const std::optional<int> page = blockWhole(value, 1, kMaxPdfPage);
+            if (v.pdfPage || !page)
+                return std::nullopt;
+            v.pdfPage = page;
+        } else if (key == kAufloesung) {
+            const std::optional<int> dpi = blockWhole(value, kMinPdfDpi, kMaxPdfDpi);
+            if (v.pdfDpi || !dpi)
+                return std::nullopt;
+            v.pdfDpi = dpi;
+        }
+    }
+    return std::nullopt; // the end line never came
+}
+
 // No file system holds a longer file name; a longer value names no picture.
 constexpr qsizetype kMaxFileNameBytes = 255;
 
@@ -263,6 +381,7 @@ QByteArray writeProject(const ProjectState &s) {
     appendWithCrLf(out, s.txtAvg);
     out += kCrLf;
     w.line(kAvgEnde, {});
+    writeOwnBlock(w, s);
 
     if (ansi::canEncode(out))
         return ansi::encode(out);
@@ -300,6 +419,11 @@ ProjectFileRead readProject(const QByteArray &bytes, const QString &projectPath)
     if (!lines.next()) // the "//txtAvg Anfang:" line, not examined
         return result;
     r.txtAvg = collectList(lines, {}, kAvgEnde);
+    if (const std::optional<OwnValues> own = readOwnBlock(lines)) {
+        r.levelAngle = own->levelAngle;
+        r.pdfPage = own->pdfPage;
+        r.pdfDpi = own->pdfDpi;
+    }
     return result;
 }
 

@@ -9,6 +9,11 @@
 // loading; this code touches no window.
 namespace qm {
 
+inline constexpr int kDefaultPdfDpi = 300;
+inline constexpr int kMinPdfDpi = 72;
+inline constexpr int kMaxPdfDpi = 1200;
+inline constexpr double kMaxLevelAngleDegrees = 10;
+
 // One marker's geometry in twips, in the order its lines stand in the file.
 struct ProjectMarker {
     float left = 0;
@@ -33,6 +38,13 @@ struct ProjectState {
     QString txtAchsendicke, txtAchsenfarbe, txtMausCursorBild, txtMausCursorAchsen;
     int chkBildStretch = 0;
     QString txtErg, txtAvg;
+    // Values of our own, written in a block after the statistics only when one differs from
+    // its default, so a project without them stays byte for byte as before.
+    // "Bild.Drehung": the chart's turn in the picture in degrees, counter-clockwise on screen
+    // positive; the window shows the picture turned back by it. Written with 6 decimals.
+    double levelAngle = 0;
+    std::optional<int> pdfPage;  // "Bild.Seite": the page of a PDF, 1 on; empty for a picture
+    int pdfDpi = kDefaultPdfDpi; // "Bild.Auflösung": the resolution a PDF page is rendered at
 };
 
 struct ProjectMarkerRead {
@@ -60,6 +72,13 @@ struct ProjectRead {
     // line 36 was read, the statistics once the line after the point list's end line was read;
     // a file that ends before an end line gives the lines collected up to its end.
     std::optional<QString> txtErg, txtAvg;
+    // From the block of our own after the statistics: present only when the block is whole
+    // (its end line came, every known value converted, none twice) and holds the key. The angle
+    // lies within kMaxLevelAngleDegrees either way, the page is at least 1, the resolution within
+    // kMinPdfDpi to kMaxPdfDpi.
+    std::optional<double> levelAngle;
+    std::optional<int> pdfPage;
+    std::optional<int> pdfDpi;
 };
 
 // The project of a picture: its extension exchanged for ".qlm", or ".qlm" appended when it has

@@ -6,3 +6,4 @@ qm_add_test(tst_project_window ${CMAKE_CURRENT_SOURCE_DIR}/storage/tst_project_w
 if(NOT WIN32)
   qm_add_test(tst_full_disk ${CMAKE_CURRENT_SOURCE_DIR}/storage/tst_full_disk.cpp core)
 endif()
+qm_add_test(tst_project_block ${CMAKE_CURRENT_SOURCE_DIR}/storage/tst_project_block.cpp core)
