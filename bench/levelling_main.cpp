@@ -1,0 +1,132 @@
+// Levelling: how straight charts come out after "Level automatically" and after two snapped
+// clicks on the X axis ends, and how long the turn takes on a large picture.
+//
+//   qm_levelling [WIDTH]     the accuracy table on charts WIDTH pixels wide (default 3000)
+//   qm_levelling --large     the times on a 12000 x 9000 PNG and JPEG
+
+#include "levelling/level_finder.h"
+#include "levelling/levelled_picture.h"
+#include "levelling/turned_source.h"
+#include "picture/image_source.h"
+#include "picture/picture_loader.h"
+#include "turned_chart.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+double milliseconds(const QElapsedTimer &t) {
+    return t.nsecsElapsed() / 1e6;
+}
+
+// A user's click near a point of the axis: a few pixels off.
+QPointF clickNear(QPointF p, int i) {
+    return p + QPointF(i % 2 ? 2.6 : -1.8, i % 2 ? -2.2 : 3.1);
+}
+
+int accuracyTable(int width) {
+    const QSize size(width, width * 3 / 4);
+    std::printf("Levelling %dx%d charts: remaining turn in degrees (found minus true)\n",
+                size.width(), size.height());
+    std::printf("%-8s %-5s %12s %8s %10s %12s %8s\n", "turn", "file", "automatic", "limit",
+                "time ms", "two clicks", "limit");
+    int missed = 0;
+    for (const double degrees : {0.4, 1.0, 3.0, -0.4, -1.0, -3.0}) {
+        const turned_chart::Chart chart = turned_chart::drawChart(size, degrees);
+        for (const bool jpeg : {false, true}) {
+            const QImage image =
+                jpeg ? turned_chart::scanned(chart.image, 0.7, 3.0, 75) : chart.image;
+            const qm::ImageSource source(image);
+            qm::LevelHints hints;
+            hints.xAxis = chart.xAxis.center() + QPointF(0, 5);
+            hints.yAxis = chart.yAxis.center() + QPointF(-4, 0);
+            QElapsedTimer t;
+            t.start();
+            const std::optional<double> found = qm::findLevelAngle(source, hints);
+            const double ms = milliseconds(t);
+            const double limit = jpeg ? 0.03 : 0.01;
+            // Clicks 3 % inside the X axis' ends, snapped to the line.
+            const std::optional<QPointF> a =
+                qm::snapToLine(source, clickNear(chart.xAxis.pointAt(0.03), 0));
+            const std::optional<QPointF> b =
+                qm::snapToLine(source, clickNear(chart.xAxis.pointAt(0.97), 1));
+            std::optional<double> clicked;
+            if (a && b)
+                clicked = qm::levelAngleOfLine(*a, *b);
+            const double autoOff = found ? *found - degrees : NAN;
+            const double clickOff = clicked ? *clicked - degrees : NAN;
+            const bool ok = found && std::fabs(autoOff) <= limit && clicked &&
+                            std::fabs(clickOff) <= 0.02;
+            missed += ok ? 0 : 1;
+            std::printf("%-8.1f %-5s %+12.5f %8.2f %10.0f %+12.5f %8.2f %s\n", degrees,
+                        jpeg ? "JPEG" : "PNG", autoOff, limit, ms, clickOff, 0.02,
+                        ok ? "met" : "MISSED");
+        }
+    }
+    std::printf("JPEG: blur sigma 0.7 px, noise sigma 3, quality 75. Clicks 3 %% inside the "
+                "axis ends, 2 to 3 px off.\n");
+    return missed == 0 ? 0 : 1;
+}
+
+int largeTimes() {
+    QTemporaryDir folder;
+    const QSize size(12000, 9000);
+    std::printf("Drawing and saving a %dx%d chart ...\n", size.width(), size.height());
+    std::fflush(stdout);
+    {
+        const turned_chart::Chart chart = turned_chart::drawChart(size, -0.7);
+        if (!chart.image.save(folder.filePath(QStringLiteral("large.png"))) ||
+            !chart.image.save(folder.filePath(QStringLiteral("large.jpg")), "JPEG", 90))
+            return 1;
+    }
+    const QSize screen(1920, 1080);
+    std::printf("%-44s %10s %8s\n", "12000x9000, turned by -0.7 degrees", "ms", "target");
+    for (const char *name : {"large.png", "large.jpg"}) {
+        const std::optional<qm::LoadedPicture> loaded =
+            qm::loadPictureFile(folder.filePath(QLatin1String(name)), screen);
+        if (!loaded || !loaded->full)
+            return 1;
+        loaded->full->prepare();
+        QElapsedTimer t;
+        t.start();
+        const qm::LoadedPicture level = qm::levelPicture(*loaded, -0.7);
+        const double shown = milliseconds(t);
+        std::printf("%-44s %10.0f %8s\n",
+                    qPrintable(QStringLiteral("%1: turned shown copy %2x%3")
+                                   .arg(QLatin1String(name))
+                                   .arg(level.image.width())
+                                   .arg(level.image.height())),
+                    shown, "1000");
+        // The loupe's first look: a region in the middle and one near the bottom.
+        for (const QPoint at : {QPoint(6000, 4500), QPoint(9000, 8200)}) {
+            t.restart();
+            const QImage region = level.full->region(QRect(at, QSize(400, 300)));
+            std::printf("%-44s %10.1f %8s\n",
+                        qPrintable(QStringLiteral("%1: first 400x300 region at %2,%3")
+                                       .arg(QLatin1String(name))
+                                       .arg(at.x())
+                                       .arg(at.y())),
+                        milliseconds(t), region.isNull() ? "FAILED" : "50");
+        }
+        t.restart();
+        const std::optional<double> found = qm::findLevelAngle(*loaded->full);
+        std::printf("%-44s %10.0f %8s  found %+.4f\n",
+                    qPrintable(QStringLiteral("%1: level automatically").arg(QLatin1String(name))),
+                    milliseconds(t), "", found ? *found : NAN);
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.contains(QStringLiteral("--large")))
+        return largeTimes();
+    const int width = args.size() > 1 ? args.at(1).toInt() : 3000;
+    return accuracyTable(width > 200 ? width : 3000);
+}

@@ -1,0 +1,89 @@
+#include "levelling/turn_resampler.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qm {
+namespace {
+
+// Catmull-Rom weights of the four pixels around a position t (0 <= t < 1) past the second.
+// They sum to 1 and keep a straight ramp straight, so a line's centre stays where it was.
+inline void weights(float t, float w[4]) {
+    const float t2 = t * t, t3 = t2 * t;
+    w[0] = -0.5f * t3 + t2 - 0.5f * t;
+    w[1] = 1.5f * t3 - 2.5f * t2 + 1.0f;
+    w[2] = -1.5f * t3 + 2.0f * t2 + 0.5f * t;
+    w[3] = 0.5f * t3 - 0.5f * t2;
+}
+
+inline void addPixel(float acc[4], QRgb p, float w) {
+    acc[0] += w * float(qBlue(p));
+    acc[1] += w * float(qGreen(p));
+    acc[2] += w * float(qRed(p));
+    acc[3] += w * float(qAlpha(p));
+}
+
+// The kernel overshoots next to sharp edges; premultiplied colours stay within their alpha.
+inline QRgb toPixel(const float acc[4]) {
+    const int a = std::clamp(int(std::lround(acc[3])), 0, 255);
+    const auto channel = [a](float v) { return std::clamp(int(std::lround(v)), 0, a); };
+    return qRgba(channel(acc[2]), channel(acc[1]), channel(acc[0]), a);
+}
+
+} // namespace
+
+void resampleTurned(const QImage &source, QPoint sourceOrigin, QSize pictureSize,
+                    const SourceMap &map, QRgb background, QImage &out, const QRect &area) {
+    const QRect have(sourceOrigin, source.size());
+    const int width = pictureSize.width(), height = pictureSize.height();
+    // The source's pixel for a picture pixel inside the picture; one the source lacks (it
+    // should not) repeats the source's nearest edge.
+    const auto at = [&](int x, int y) -> QRgb {
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return background;
+        const int sx = std::clamp(x, have.left(), have.right()) - have.left();
+        const int sy = std::clamp(y, have.top(), have.bottom()) - have.top();
+        return reinterpret_cast<const QRgb *>(source.constScanLine(sy))[sx];
+    };
+    for (int j = area.top(); j <= area.bottom(); ++j) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(j));
+        for (int i = area.left(); i <= area.right(); ++i) {
+            const double u = map.u0 + i * map.ui + j * map.uj;
+            const double v = map.v0 + i * map.vi + j * map.vj;
+            if (u < -3 || v < -3 || u > width + 2 || v > height + 2) {
+                line[i] = background;
+                continue;
+            }
+            const double fu = std::floor(u), fv = std::floor(v);
+            const int x0 = int(fu) - 1, y0 = int(fv) - 1;
+            float wu[4], wv[4];
+            weights(float(u - fu), wu);
+            weights(float(v - fv), wv);
+            float acc[4] = {0, 0, 0, 0};
+            if (x0 >= have.left() && y0 >= have.top() && x0 + 3 <= have.right() &&
+                y0 + 3 <= have.bottom()) {
+                for (int r = 0; r < 4; ++r) {
+                    const QRgb *row =
+                        reinterpret_cast<const QRgb *>(source.constScanLine(y0 + r - have.top())) +
+                        (x0 - have.left());
+                    float across[4] = {0, 0, 0, 0};
+                    for (int c = 0; c < 4; ++c)
+                        addPixel(across, row[c], wu[c]);
+                    for (int k = 0; k < 4; ++k)
+                        acc[k] += wv[r] * across[k];
+                }
+            } else {
+                for (int r = 0; r < 4; ++r) {
+                    float across[4] = {0, 0, 0, 0};
+                    for (int c = 0; c < 4; ++c)
+                        addPixel(across, at(x0 + c, y0 + r), wu[c]);
+                    for (int k = 0; k < 4; ++k)
+                        acc[k] += wv[r] * across[k];
+                }
+            }
+            line[i] = toPixel(acc);
+        }
+    }
+}
+
+} // namespace qm
