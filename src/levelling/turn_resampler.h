@@ -5,7 +5,7 @@
 #include <QRect>
 #include <QSize>
 
-// Resampling of a turned picture with a bicubic (Catmull-Rom) kernel, shared by the turned
+// Resampling of a turned picture with a bicubic (Mitchell-Netravali) kernel, shared by the turned
 // source and the turned shown copy so both give the same pixels.
 namespace qm {
 
