@@ -58,8 +58,8 @@ int accuracyTable(int width) {
                 clicked = qm::levelAngleOfLine(*a, *b);
             const double autoOff = found ? *found - degrees : NAN;
             const double clickOff = clicked ? *clicked - degrees : NAN;
-            const bool ok = found && std::fabs(autoOff) <= limit && clicked &&
-                            std::fabs(clickOff) <= 0.02;
+            const bool ok =
+                found && std::fabs(autoOff) <= limit && clicked && std::fabs(clickOff) <= 0.02;
             missed += ok ? 0 : 1;
             std::printf("%-8.1f %-5s %+12.5f %8.2f %10.0f %+12.5f %8.2f %s\n", degrees,
                         jpeg ? "JPEG" : "PNG", autoOff, limit, ms, clickOff, 0.02,

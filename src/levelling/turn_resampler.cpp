@@ -6,39 +6,36 @@
 namespace qm {
 namespace {
 
-// The Mitchell-Netravali cubic (B = C = 1/3) at distance x.
-inline float mitchell(float x) {
-    x = std::fabs(x);
-    if (x < 1)
-        return (7 * x * x * x - 12 * x * x + 16.0f / 3) / 6;
-    if (x < 2)
-        return (-7.0f / 3 * x * x * x + 12 * x * x - 20 * x + 32.0f / 3) / 6;
-    return 0;
-}
-
-// Weights of the four pixels around a position t (0 <= t < 1) past the second. They sum to 1
-// and keep a straight ramp straight, and their negative lobes are small: next to a dark line
-// on white paper the kernel's overshoot beyond white is cut off, and Catmull-Rom's larger lobes
-// would then move a thin line's centre by up to 0.045 pixels, this kernel's by 0.01.
+// Weights of the four pixels around a position t (0 <= t < 1) past the second, by the
+// Mitchell-Netravali cubic (B = C = 1/3). They sum to 1 and keep a straight ramp straight, and
+// their negative lobes are small: next to a dark line on white paper the kernel's overshoot
+// beyond white is cut off, and Catmull-Rom's larger lobes would then move a thin line's centre
+// by up to 0.045 pixels, this kernel's by 0.01.
 inline void weights(float t, float w[4]) {
-    w[0] = mitchell(1 + t);
-    w[1] = mitchell(t);
-    w[2] = mitchell(1 - t);
-    w[3] = mitchell(2 - t);
+    // Within one pixel of the position, and between one and two pixels from it.
+    const auto nearby = [](float x) { return ((7.0f / 6) * x - 2.0f) * x * x + 8.0f / 9; };
+    const auto beyond = [](float x) {
+        return (((-7.0f / 18) * x + 2.0f) * x - 10.0f / 3) * x + 16.0f / 9;
+    };
+    w[0] = beyond(1 + t);
+    w[1] = nearby(t);
+    w[2] = nearby(1 - t);
+    w[3] = beyond(2 - t);
 }
 
 inline void addPixel(float acc[4], QRgb p, float w) {
-    acc[0] += w * float(qBlue(p));
-    acc[1] += w * float(qGreen(p));
-    acc[2] += w * float(qRed(p));
-    acc[3] += w * float(qAlpha(p));
+    acc[0] += w * float(p & 0xff);
+    acc[1] += w * float((p >> 8) & 0xff);
+    acc[2] += w * float((p >> 16) & 0xff);
+    acc[3] += w * float(p >> 24);
 }
 
 // The kernel overshoots next to sharp edges; premultiplied colours stay within their alpha.
 inline QRgb toPixel(const float acc[4]) {
-    const int a = std::clamp(int(std::lround(acc[3])), 0, 255);
-    const auto channel = [a](float v) { return std::clamp(int(std::lround(v)), 0, a); };
-    return qRgba(channel(acc[2]), channel(acc[1]), channel(acc[0]), a);
+    const float a = std::clamp(acc[3], 0.0f, 255.0f);
+    const auto channel = [a](float v) { return uint32_t(std::clamp(v, 0.0f, a) + 0.5f); };
+    return (uint32_t(a + 0.5f) << 24) | (channel(acc[2]) << 16) | (channel(acc[1]) << 8) |
+           channel(acc[0]);
 }
 
 } // namespace
