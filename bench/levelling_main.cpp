@@ -14,12 +14,23 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 
 namespace {
 
 double milliseconds(const QElapsedTimer &t) {
     return t.nsecsElapsed() / 1e6;
+}
+
+// Processor time of the whole process (all threads): on a busy machine the wall clock says
+// more about the others than about this.
+double cpuMilliseconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
 // A user's click near a point of the axis: a few pixels off.
@@ -83,39 +94,54 @@ int largeTimes() {
             return 1;
     }
     const QSize screen(1920, 1080);
-    std::printf("%-44s %10s %8s\n", "12000x9000, turned by -0.7 degrees", "ms", "target");
+    std::printf("%-44s %10s %10s %8s\n", "12000x9000, turned by -0.7 degrees", "wall ms", "CPU ms",
+                "target");
+    // One step: its wall and processor times, its target and a note.
+    const auto report = [](const QString &what, const std::function<QString()> &step,
+                           const char *target) {
+        QElapsedTimer t;
+        const double cpu = cpuMilliseconds();
+        t.start();
+        const QString note = step();
+        std::printf("%-44s %10.1f %10.1f %8s  %s\n", qPrintable(what), milliseconds(t),
+                    cpuMilliseconds() - cpu, target, qPrintable(note));
+        std::fflush(stdout);
+    };
     for (const char *name : {"large.png", "large.jpg"}) {
+        const QString file = QLatin1String(name);
         const std::optional<qm::LoadedPicture> loaded =
-            qm::loadPictureFile(folder.filePath(QLatin1String(name)), screen);
+            qm::loadPictureFile(folder.filePath(file), screen);
         if (!loaded || !loaded->full)
             return 1;
+        // The window starts this at loading; its background work is not the turn's.
         loaded->full->prepare();
-        QElapsedTimer t;
-        t.start();
-        const qm::LoadedPicture level = qm::levelPicture(*loaded, -0.7);
-        const double shown = milliseconds(t);
-        std::printf("%-44s %10.0f %8s\n",
-                    qPrintable(QStringLiteral("%1: turned shown copy %2x%3")
-                                   .arg(QLatin1String(name))
-                                   .arg(level.image.width())
-                                   .arg(level.image.height())),
-                    shown, "1000");
+        QThreadPool::globalInstance()->waitForDone();
+        qm::LoadedPicture level;
+        report(
+            file + QStringLiteral(": turned shown copy"),
+            [&] {
+                level = qm::levelPicture(*loaded, -0.7);
+                return QStringLiteral("%1x%2").arg(level.image.width()).arg(level.image.height());
+            },
+            "1000");
         // The loupe's first look: a region in the middle and one near the bottom.
-        for (const QPoint at : {QPoint(6000, 4500), QPoint(9000, 8200)}) {
-            t.restart();
-            const QImage region = level.full->region(QRect(at, QSize(400, 300)));
-            std::printf("%-44s %10.1f %8s\n",
-                        qPrintable(QStringLiteral("%1: first 400x300 region at %2,%3")
-                                       .arg(QLatin1String(name))
-                                       .arg(at.x())
-                                       .arg(at.y())),
-                        milliseconds(t), region.isNull() ? "FAILED" : "50");
-        }
-        t.restart();
-        const std::optional<double> found = qm::findLevelAngle(*loaded->full);
-        std::printf("%-44s %10.0f %8s  found %+.4f\n",
-                    qPrintable(QStringLiteral("%1: level automatically").arg(QLatin1String(name))),
-                    milliseconds(t), "", found ? *found : NAN);
+        for (const QPoint at : {QPoint(6000, 4500), QPoint(9000, 8200)})
+            report(
+                file + QStringLiteral(": first 400x300 region at %1,%2").arg(at.x()).arg(at.y()),
+                [&] {
+                    return level.full->region(QRect(at, QSize(400, 300))).isNull()
+                               ? QStringLiteral("FAILED")
+                               : QString();
+                },
+                "50");
+        report(
+            file + QStringLiteral(": level automatically"),
+            [&] {
+                const std::optional<double> found = qm::findLevelAngle(*loaded->full);
+                return found ? QStringLiteral("found %1").arg(*found, 0, 'f', 4)
+                             : QStringLiteral("nothing found");
+            },
+            "");
     }
     return 0;
 }

@@ -27,7 +27,8 @@ struct LevelFinding {
 // should be vertical), each longer than a third of the picture's width or height, and measures
 // their angles from their own pixels. Both found and agreeing, the angle is their mean weighted
 // by their precision; else the horizontal line's, or the vertical one's when it is the only one.
-// Empty when the picture has no such line.
+// Empty when the picture has no such line. On a picture levelled already it gives the turn
+// that remains, to be added to the angle that levelled it (turns about the centre add up).
 std::optional<LevelFinding> findLevel(const FullResolutionSource &picture,
                                       const LevelHints &hints = {});
 
