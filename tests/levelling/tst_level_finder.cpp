@@ -182,6 +182,33 @@ private slots:
         QVERIFY(std::fabs(*findLevelAngle(source, hints) + 1.6) < 0.01);
     }
 
+    void combinesTheAxes_data() {
+        QTest::addColumn<double>("horizontal"); // NAN: no such line
+        QTest::addColumn<double>("vertical");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("both agree") << 1.2 << 1.2 << 1.2;
+        QTest::newRow("sheared axes: the X axis decides") << 1.0 << 2.5 << 1.0;
+        QTest::newRow("only a vertical line") << double(NAN) << -2.0 << -2.0;
+        QTest::newRow("only a horizontal line") << 0.7 << double(NAN) << 0.7;
+    }
+    void combinesTheAxes() {
+        QFETCH(double, horizontal);
+        QFETCH(double, vertical);
+        QFETCH(double, expected);
+        QImage image = paper(QSize(1000, 800));
+        if (!std::isnan(horizontal))
+            drawLine(image, turnedLine(QPointF(520, 650), 800, horizontal, false), 2);
+        if (!std::isnan(vertical))
+            drawLine(image, turnedLine(QPointF(120, 380), 600, vertical, true), 2);
+        const ImageSource source(image);
+        const std::optional<LevelFinding> found = findLevel(source);
+        QVERIFY(found);
+        QCOMPARE(found->horizontal.has_value(), !std::isnan(horizontal));
+        QCOMPARE(found->vertical.has_value(), !std::isnan(vertical));
+        QVERIFY2(std::fabs(found->degrees - expected) < 0.01,
+                 qPrintable(QStringLiteral("found %1").arg(found->degrees)));
+    }
+
     void snapsToTheMiddleOfALine_data() {
         QTest::addColumn<double>("width");
         QTest::addColumn<double>("degrees");
