@@ -113,7 +113,7 @@ void Form1::ProjektSpeichern() {
                         QMessageBox::Information);
         return;
     }
-    if (!qm::pictureNameSavable(picture)) {
+    if (!qm::pictureNameSavable(picture) || picture.contains(QChar(0))) {
         qm::showMessage(this, languageText(qm::lang::kControlCharacterKey),
                         QLatin1String(qm::kTitle), QMessageBox::Warning);
         return;
