@@ -5,9 +5,12 @@
 #include "app/marker_label.h"
 #include "app/select_all_edit.h"
 #include "common/file_helpers.h"
+#include "common/module1.h"
 #include "common/program_info.h"
 #include "common/ui/message_box.h"
 #include "common/ui/twips.h"
+#include "lang/language_lookup.h"
+#include "picture/picture_view.h"
 #include "settings/frm_settings.h"
 #include "storage/project_file.h"
 
@@ -28,6 +31,10 @@
 namespace tw = qm::twips;
 
 namespace {
+
+QString languageText(const char *key) {
+    return qm::lang::MeldungLaden(QLatin1String(key), static_cast<qint16>(Module1::gSprachIndex));
+}
 
 qm::ProjectMarker markerState(const QWidget *m) {
     const qm::TwipsRect r = tw::rect(m);
@@ -98,8 +105,37 @@ void Form1::connectProject() {
 }
 
 void Form1::ProjektSpeichern() {
+    const QString picture = lblpfad->text();
+    const Module1::PathParts pictureParts = Module1::PfadZerlegen(picture);
+    // Without a picture file the work would be filed as a hidden ".qlm" where nobody finds it.
+    if (!imgBild->hasPicture() || (pictureParts.name + pictureParts.endung).isEmpty()) {
+        qm::showMessage(this, languageText(qm::lang::kNothingToSaveKey), QLatin1String(qm::kTitle),
+                        QMessageBox::Information);
+        return;
+    }
+    if (!qm::pictureNameSavable(picture) || picture.contains(QChar(0))) {
+        qm::showMessage(this, languageText(qm::lang::kControlCharacterKey),
+                        QLatin1String(qm::kTitle), QMessageBox::Warning);
+        return;
+    }
+    const QString project = qm::projectPathFor(picture);
+    const QString shownProject =
+        QDir::toNativeSeparators(QDir::current().absoluteFilePath(project));
+    Module1::NonRegular replace = Module1::NonRegular::LeaveAlone;
+    const qm::ProjectSaveTarget target = qm::projectSaveTarget(project);
+    if (target != qm::ProjectSaveTarget::Ours) {
+        // Asked at every save: the file may be someone else's work.
+        const char *question = target == qm::ProjectSaveTarget::Link ? qm::lang::kReplaceLinkKey
+                                                                     : qm::lang::kReplaceForeignKey;
+        if (!qm::askQuestion(this, languageText(question).arg(shownProject),
+                             QLatin1String(qm::kTitle), languageText(qm::lang::kReplaceKey),
+                             languageText(qm::lang::kKeepKey)))
+            return;
+        replace = Module1::NonRegular::Replace;
+    }
+
     qm::ProjectState s;
-    s.picturePath = lblpfad->text();
+    s.picturePath = picture;
     s.windowState = windowStateValue();
     s.formWidth = formWidth();
     s.formHeight = formHeight();
@@ -126,14 +162,16 @@ void Form1::ProjektSpeichern() {
     s.txtErg = qm::boxText(txtErg);
     s.txtAvg = qm::boxText(txtAvg);
 
-    QString reason;
-    if (qm::ProjektSpeichern(s, &reason))
+    const Module1::WriteResult written = qm::ProjektSpeichern(s, replace);
+    if (written)
         return;
     // The old project stays as it was; the work in the window goes on.
-    const QString path = QDir::toNativeSeparators(
-        QDir::current().absoluteFilePath(qm::projectPathFor(s.picturePath)));
+    const QString reason = written.failure == Module1::WriteFailure::TooLarge
+                               ? languageText(qm::lang::kFileTooLargeKey)
+                               : written.reason;
     qm::showMessage(
-        this, QStringLiteral("The project could not be saved as \"%1\": %2").arg(path, reason),
+        this,
+        QStringLiteral("The project could not be saved as \"%1\": %2").arg(shownProject, reason),
         QLatin1String(qm::kTitle), QMessageBox::Warning);
 }
 

@@ -6,7 +6,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Module1 {
 namespace {
@@ -75,21 +79,60 @@ QString DateiLesenSicher(const QString &path) {
 }
 
 bool DateiSchreiben(const QString &text, const QString &path) {
-    return replaceFile(path, qm::ansi::encode(text));
+    return bool(replaceFile(path, qm::ansi::encode(text)));
 }
 
-bool replaceFile(const QString &path, const QByteArray &bytes, QString *error) {
+namespace {
+
+// Whether the path itself, a link not followed, is a link, FIFO, device or socket.
+bool isSpecialEntry(const QByteArray &nativePath) {
+    struct stat st {};
+    return ::lstat(nativePath.constData(), &st) == 0 && !S_ISREG(st.st_mode) &&
+           !S_ISDIR(st.st_mode);
+}
+
+bool beyondFileSizeLimit(qint64 size) {
+    rlimit limit{};
+    return getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+           static_cast<rlim_t>(size) > limit.rlim_cur;
+}
+
+} // namespace
+
+WriteResult replaceFile(const QString &path, const QByteArray &bytes, NonRegular nonRegular) {
+    // The system would cut the name at a NUL and write another file.
+    if (path.isEmpty() || path.contains(QChar(0)))
+        return {WriteFailure::BadPath, {}};
+    const QByteArray native = QFile::encodeName(path);
+    // QSaveFile resolves a link and renames over its target; a link is therefore handled here.
+    if (isSpecialEntry(native)) {
+        if (nonRegular == NonRegular::LeaveAlone)
+            return {WriteFailure::NotRegular, {}};
+        if (::unlink(native.constData()) != 0)
+            return {WriteFailure::Other, QString::fromLocal8Bit(std::strerror(errno))};
+    }
     QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {WriteFailure::Other, file.errorString()};
+    // A link laid in its place since the look above was followed by open(): nothing is written.
+    if (isSpecialEntry(native)) {
+        file.cancelWriting();
+        return {WriteFailure::NotRegular, {}};
+    }
     // The write lands in a buffer; a full disk or the file-size limit shows only when the
     // buffer is flushed, and commit() alone could then install a truncated file.
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
-                         file.flush() && file.error() == QFileDevice::NoError;
+    errno = 0;
+    const bool written =
+        file.write(bytes) == bytes.size() && file.flush() && file.error() == QFileDevice::NoError;
+    const int writeError = errno;
     if (written && file.commit())
-        return true;
-    if (error)
-        *error = file.errorString();
+        return {};
+    WriteResult result{WriteFailure::Other, file.errorString()};
+    // Qt reports the cut flush as an unknown error.
+    if (!written && (writeError == EFBIG || beyondFileSizeLimit(bytes.size())))
+        result.failure = WriteFailure::TooLarge;
     file.cancelWriting();
-    return false;
+    return result;
 }
 
 QString TextErsetzen(QString text, const QString &find, const QString &repl) {

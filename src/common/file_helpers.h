@@ -42,9 +42,32 @@ QString DateiLesenSicher(const QString &path);
 // Writes text as the whole file, nothing added, through replaceFile; false when that failed.
 bool DateiSchreiben(const QString &text, const QString &path);
 
+// Why replaceFile wrote nothing.
+enum class WriteFailure {
+    None,
+    NotRegular, // the path is a symbolic link, a FIFO, a device or a socket: left alone
+    BadPath,    // the path cannot name a file as given (a NUL character)
+    TooLarge,   // the file-size limit cut the write
+    Other,      // reason says why
+};
+
+struct WriteResult {
+    WriteFailure failure = WriteFailure::None;
+    QString reason; // the system's words
+    explicit operator bool() const { return failure == WriteFailure::None; }
+};
+
+// What replaceFile does with a path whose last part is a symbolic link or another file that is
+// not a regular one. Either way the link is never followed, so its target stays as it is.
+enum class NonRegular {
+    LeaveAlone,
+    Replace, // the link (FIFO, device) is removed and a regular file takes its place
+};
+
 // Replaces the file at path by bytes: either the new file is complete, or the old one stays
-// byte for byte and the result is false with the reason in *error.
-bool replaceFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+// byte for byte and the result tells why not. A folder is never replaced.
+WriteResult replaceFile(const QString &path, const QByteArray &bytes,
+                        NonRegular nonRegular = NonRegular::LeaveAlone);
 
 // Replaces find by repl until find no longer occurs. repl must be shorter than find.
 QString TextErsetzen(QString text, const QString &find, const QString &repl);

@@ -70,4 +70,15 @@ const std::vector<LanguageKey> &settingsDialogKeys();
 // The one message looked up outside the two tables: the file-type association failed.
 inline constexpr const char *kFileTypesNotAssociatedKey = "[File types not be associated]";
 
+// Saving a project: nothing to save, a picture name no project can hold, the question before a
+// file that is no project of ours (or a link) is replaced with its two answers, and the reason
+// given when the file-size limit cut the save.
+inline constexpr const char *kNothingToSaveKey = "[Nothing to save]";
+inline constexpr const char *kControlCharacterKey = "[Picture name with control character]";
+inline constexpr const char *kReplaceForeignKey = "[Replace file that is no project]";
+inline constexpr const char *kReplaceLinkKey = "[Replace link]";
+inline constexpr const char *kReplaceKey = "[cmdReplace.Caption]";
+inline constexpr const char *kKeepKey = "[cmdKeep.Caption]";
+inline constexpr const char *kFileTooLargeKey = "[File too large]";
+
 } // namespace qm::lang

@@ -1,9 +1,10 @@
 #include "loupe/loupe_settings.h"
 
+#include "common/file_helpers.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace qm {
@@ -65,16 +66,8 @@ bool writeLoupeSettings(const LoupeSettings &settings, const QString &path) {
                     .arg(settings.geometry.y())
                     .arg(settings.geometry.width())
                     .arg(settings.geometry.height());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.flush() ||
-        file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // A link in the file's place is left alone.
+    return bool(Module1::replaceFile(path, text.toUtf8()));
 }
 
 } // namespace qm

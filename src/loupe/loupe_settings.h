@@ -20,7 +20,8 @@ QString loupeSettingsPath();
 // The stored settings; the defaults for every line that is missing or unreadable.
 LoupeSettings readLoupeSettings(const QString &path = loupeSettingsPath());
 
-// Replaces the file safely; false when it could not be written, the old file then stands.
+// Replaces the file safely; false when it could not be written, the old file then stands. A
+// link in its place is left alone and not written.
 bool writeLoupeSettings(const LoupeSettings &settings, const QString &path = loupeSettingsPath());
 
 } // namespace qm

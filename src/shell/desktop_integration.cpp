@@ -1,11 +1,12 @@
 #include "shell/desktop_integration.h"
 
+#include "common/file_helpers.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -15,18 +16,19 @@ namespace {
 // A desktop entry larger than this is not ours; it is replaced.
 constexpr qint64 kMaxEntryBytes = 64 * 1024;
 
+// False when the file could not be written. A link (or another special file) in its place is
+// the user's own: it is left alone and counts as no failure.
 bool writeFile(const QString &path, const QByteArray &bytes) {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile file(path);
-    // A full disk or the file-size limit shows only when the buffer is flushed.
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
-        file.error() != QFileDevice::NoError)
-        return false;
-    return file.commit();
+    const Module1::WriteResult written = Module1::replaceFile(path, bytes);
+    return written || written.failure == Module1::WriteFailure::NotRegular;
 }
 
 QByteArray readSmallFile(const QString &path) {
+    // A FIFO would block the start, a device never end.
+    if (!QFileInfo(path).isFile())
+        return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxEntryBytes)
         return {};

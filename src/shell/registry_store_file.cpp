@@ -193,7 +193,8 @@ bool save(const QString &filePath, const Tree &tree) {
     const QString folder = QFileInfo(filePath).absolutePath();
     if (!QDir().mkpath(folder))
         return false;
-    return Module1::replaceFile(filePath, QJsonDocument(top).toJson(QJsonDocument::Indented));
+    // A store that is a link is left alone: its target may be anything.
+    return bool(Module1::replaceFile(filePath, QJsonDocument(top).toJson(QJsonDocument::Indented)));
 }
 
 } // namespace

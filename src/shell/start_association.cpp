@@ -25,6 +25,9 @@ QString registeredCommand() {
 } // namespace
 
 bool associateProjectFiles(QObject *cacheRefreshOwner) {
+    // A system install brings its own desktop entry and MIME type; the home folder stays as it is.
+    if (systemInstall())
+        return true;
     const QString folder = programFolder();
     // The executable's name on Linux; the comparison stays exact, letter case included.
     const QString program = folder + QStringLiteral("/quillmeter");

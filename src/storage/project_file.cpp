@@ -4,6 +4,7 @@
 #include "common/file_helpers.h"
 #include "common/numbers.h"
 
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringView>
 #include <cmath>
@@ -309,6 +310,13 @@ std::optional<OwnValues> readOwnBlock(LineReader &lines) {
 // No file system holds a longer file name; a longer value names no picture.
 constexpr qsizetype kMaxFileNameBytes = 255;
 
+bool holdsControlCharacter(const QString &text) {
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control)
+            return true;
+    return false;
+}
+
 // "." and ".." would name a folder, not a picture beside the project; a name with control
 // characters comes from a damaged or foreign file, and saving would carry it on.
 QString pictureFileName(const QString &value) {
@@ -318,9 +326,8 @@ QString pictureFileName(const QString &value) {
         return {};
     if (name.size() > kMaxFileNameBytes || name.toUtf8().size() > kMaxFileNameBytes)
         return {};
-    for (const QChar c : name)
-        if (c.category() == QChar::Other_Control)
-            return {};
+    if (holdsControlCharacter(name))
+        return {};
     return name;
 }
 
@@ -390,8 +397,34 @@ QByteArray writeProject(const ProjectState &s) {
     return bytes;
 }
 
-bool ProjektSpeichern(const ProjectState &s, QString *error) {
-    return Module1::replaceFile(projectPathFor(s.picturePath), writeProject(s), error);
+bool pictureNameSavable(const QString &picturePath) {
+    const Module1::PathParts parts = Module1::PfadZerlegen(picturePath);
+    return !holdsControlCharacter(parts.name + parts.endung);
+}
+
+Module1::WriteResult ProjektSpeichern(const ProjectState &s, Module1::NonRegular nonRegular) {
+    // Line 1 would break into several lines, and every later value would be read one line off.
+    if (!pictureNameSavable(s.picturePath))
+        return {Module1::WriteFailure::BadPath, {}};
+    return Module1::replaceFile(projectPathFor(s.picturePath), writeProject(s), nonRegular);
+}
+
+ProjectSaveTarget projectSaveTarget(const QString &projectPath) {
+    const QFileInfo entry(projectPath);
+    if (entry.isSymLink())
+        return ProjectSaveTarget::Link;
+    if (!entry.exists() || entry.isDir())
+        return ProjectSaveTarget::Ours;
+    switch (readProjectFile(projectPath).status) {
+    case ProjectFileStatus::NotAProject:
+    case ProjectFileStatus::Unreadable:
+        return ProjectSaveTarget::Foreign;
+    case ProjectFileStatus::Read:
+    case ProjectFileStatus::Missing:
+    case ProjectFileStatus::Empty:
+        break;
+    }
+    return ProjectSaveTarget::Ours;
 }
 
 ProjectFileRead readProject(const QByteArray &bytes, const QString &projectPath) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/file_helpers.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -89,9 +91,26 @@ QString projectPathFor(const QString &picturePath);
 // some text has no Windows-1252 byte (a name in Cyrillic, say), so nothing turns into "?".
 QByteArray writeProject(const ProjectState &s);
 
+// Whether a project can name this picture: the file-name part holds no control character
+// (CR, LF, TAB, NUL or any other), which would break the project's lines.
+bool pictureNameSavable(const QString &picturePath);
+
 // Writes the project of s.picturePath. The old file is replaced only by a complete new one;
-// on failure it stays as it was, and *error receives the reason.
-bool ProjektSpeichern(const ProjectState &s, QString *error = nullptr);
+// on failure it stays as it was, and the result tells why. A picture name that
+// pictureNameSavable refuses writes nothing (WriteFailure::BadPath). A link or other special
+// file at the project's path is left alone unless nonRegular says to replace it.
+Module1::WriteResult
+ProjektSpeichern(const ProjectState &s,
+                 Module1::NonRegular nonRegular = Module1::NonRegular::LeaveAlone);
+
+// What stands at a project's path before a save.
+enum class ProjectSaveTarget {
+    Ours,    // nothing, an empty file, a project this program reads, or a folder (saving fails)
+    Foreign, // a file that is no project this program reads, or cannot be read
+    Link,    // a symbolic link, whatever it points to
+};
+
+ProjectSaveTarget projectSaveTarget(const QString &projectPath);
 
 // How reading a project file went; only Read gives values.
 enum class ProjectFileStatus {

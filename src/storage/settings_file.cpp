@@ -43,7 +43,7 @@ void overrideProgramFolderWritable(std::optional<bool> writable) {
 }
 
 QString settingsFilePath() {
-    if (programFolderWritable())
+    if (!systemInstall() && programFolderWritable())
         return programFolder() + kFileName;
     return userConfigFolder() + kFileName;
 }

@@ -7,9 +7,8 @@
 // "[Language]", TAB, the language index, CR LF.
 namespace qm {
 
-// Where Settings.txt lives: beside the executable when that folder (or a Settings.txt already
-// there) can be written, else in userConfigFolder(), as for a program installed under a
-// system prefix.
+// Where Settings.txt lives: in userConfigFolder() for a system install (systemInstall()) or
+// when the program folder cannot be written, else beside the executable.
 QString settingsFilePath();
 
 // Whether the program may keep its files beside the executable: the folder, or a Settings.txt

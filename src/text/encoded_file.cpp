@@ -165,11 +165,14 @@ bool CEncodedFile::Save(QString *reason) {
         return fail(reason, QStringLiteral("no path"));
 
     const QString temp = m_path + QStringLiteral("$temp$.tmp");
-    if (QFile::exists(temp) && !QFile::remove(temp))
+    // A link at the temporary name is removed, not followed (exists() is false for a dangling one).
+    const QFileInfo old(temp);
+    if ((old.exists() || old.isSymLink()) && !QFile::remove(temp))
         return fail(reason, QStringLiteral("cannot remove the old temporary file"));
     {
         QFile file(temp);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        // Created anew: a link laid there meanwhile makes the open fail instead of being followed.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return fail(reason, file.errorString());
         // A full disk or the file-size limit shows only when the buffer is flushed.
         if (file.write(bytes) != bytes.size() || !file.flush() ||

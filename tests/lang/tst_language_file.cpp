@@ -64,7 +64,10 @@ private slots:
             add(k.key);
         for (const LanguageKey &k : settingsDialogKeys())
             add(k.key);
-        add(QString::fromLatin1(kFileTypesNotAssociatedKey));
+        for (const char *key :
+             {kFileTypesNotAssociatedKey, kNothingToSaveKey, kControlCharacterKey,
+              kReplaceForeignKey, kReplaceLinkKey, kReplaceKey, kKeepKey, kFileTooLargeKey})
+            add(QString::fromLatin1(key));
     }
     void everyKeyHasBothTexts() {
         QFETCH(QString, key);

@@ -1,5 +1,3 @@
-#include "shell/desktop_integration.h"
-
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -11,6 +9,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 // The Debian package as a user gets it: lintian's verdict, its files and dependencies, its
 // desktop files, and the program started from the unpacked package.
@@ -26,6 +26,8 @@ private slots:
     void desktopFilesValid();
     void startShowsPicture_data();
     void startShowsPicture();
+    void startWritesOnlyItsSettings_data();
+    void startWritesOnlyItsSettings();
 
 private:
     QString m_deb;
@@ -220,12 +222,13 @@ void TestPackage::startShowsPicture() {
     const QImage image = gradient();
     QVERIFY2(writer.write(image), qPrintable(writer.errorString()));
 
-    // Started through the link, as the desktop and the shell start it.
+    // Started through the link, as the desktop and the shell start it, as installed below /usr.
     const QString shot = dir.filePath(QStringLiteral("shot.png"));
     const QString home = dir.filePath(QStringLiteral("data"));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QUILLMETER_SCREENSHOT"), shot);
+    env.insert(QStringLiteral("QUILLMETER_INSTALL_ROOT"), m_tree.path());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home);
     env.insert(QStringLiteral("XDG_DATA_DIRS"), dir.filePath(QStringLiteral("no-system-data")));
@@ -236,16 +239,95 @@ void TestPackage::startShowsPicture() {
     QVERIFY(!screen.isNull());
     const double share = shownShare(screen, image.size());
     QVERIFY2(share > 0.95, qPrintable(QStringLiteral("%1 of the picture shown").arg(share)));
+    // The package's own desktop entry serves; nothing is registered in the user's data folder.
+    QVERIFY(!QFileInfo::exists(home));
+}
 
-    // Unpacked into a folder of the user's, the program registers itself there.
-    const QByteArray exec =
-        "Exec=" + qm::desktop::execLine(
-                      QFileInfo(m_tree.filePath(QStringLiteral("usr/lib/quillmeter/quillmeter")))
-                          .canonicalFilePath())
-                      .toUtf8();
-    QFile entry(qm::desktop::desktopEntryPath(home));
-    QVERIFY(entry.open(QIODevice::ReadOnly));
-    QVERIFY(entry.readAll().split('\n').contains(exec));
+namespace {
+
+// Every file and folder below root, relative to it, with the size of each file: what a start
+// adds or changes shows as a difference.
+QStringList contents(const QString &root) {
+    QStringList found;
+    QDirIterator it(root, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        found << QDir(root).relativeFilePath(info.filePath()) +
+                     (info.isFile() ? QStringLiteral(" %1").arg(info.size()) : QString());
+    }
+    found.sort();
+    return found;
+}
+
+bool makeOwned(const QString &path, uint uid, QFile::Permissions permissions) {
+    return ::chown(QFile::encodeName(path).constData(), uid, uid) == 0 &&
+           QFile::setPermissions(path, permissions);
+}
+
+} // namespace
+
+void TestPackage::startWritesOnlyItsSettings_data() {
+    QTest::addColumn<uint>("uid");
+    QTest::newRow("root") << 0u;
+    // A user id that no account has, made for this test.
+    QTest::newRow("another user") << 64023u;
+}
+
+// Installed below /usr, the program writes nothing beside itself, whoever starts it (root can
+// write there), and nothing into the home folder but its settings in ~/.config/quillmeter/.
+void TestPackage::startWritesOnlyItsSettings() {
+    QFETCH(uint, uid);
+    if (::geteuid() != 0)
+        QSKIP("starting the program as root and as another user needs root");
+    const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                    QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                    QFile::ExeOther;
+    // Everyone may read the unpacked package and the picture, as below /usr.
+    QVERIFY(QFile::setPermissions(m_tree.path(), open));
+    QTemporaryDir pictures;
+    QVERIFY(QFile::setPermissions(pictures.path(), open));
+    const QString picture = pictures.filePath(QStringLiteral("chart.png"));
+    QVERIFY(gradient().save(picture));
+    QVERIFY(QFile::setPermissions(picture, open));
+    QTemporaryDir home;
+    QVERIFY(makeOwned(home.path(), uid, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QTemporaryDir out;
+    QVERIFY(makeOwned(out.path(), uid, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString shot = out.filePath(QStringLiteral("shot.png"));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : env.keys())
+        if (name.startsWith(QLatin1String("XDG_")))
+            env.remove(name);
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QUILLMETER_SCREENSHOT"), shot);
+    env.insert(QStringLiteral("QUILLMETER_INSTALL_ROOT"), m_tree.path());
+    // The runtime folder belongs to the user who starts the program; it lies outside the home.
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), out.path());
+
+    const QStringList packageBefore = contents(m_tree.path());
+    const QString program = m_tree.filePath(QStringLiteral("usr/bin/quillmeter"));
+    const QString id = QString::number(uid);
+    // setpriv changes the user without a login: no account is needed for the id.
+    const Run started = uid == 0
+                            ? run(program, {picture}, env)
+                            : run(QStringLiteral("setpriv"),
+                                  {QStringLiteral("--reuid=") + id, QStringLiteral("--regid=") + id,
+                                   QStringLiteral("--clear-groups"), program, picture},
+                                  env);
+    QVERIFY2(started.exitCode == 0, started.output.constData());
+    QVERIFY(QFileInfo(shot).isFile()); // it started and showed its window
+
+    QCOMPARE(contents(m_tree.path()), packageBefore);
+    QStringList outside;
+    for (const QString &entry : contents(home.path()))
+        if (!entry.startsWith(QLatin1String(".config/quillmeter/")) &&
+            entry != QLatin1String(".config") && entry != QLatin1String(".config/quillmeter"))
+            outside << entry;
+    QCOMPARE(outside, QStringList());
+    QVERIFY(QFileInfo(home.filePath(QStringLiteral(".config/quillmeter/Settings.txt"))).isFile());
 }
 
 QTEST_GUILESS_MAIN(TestPackage)

@@ -171,6 +171,7 @@ void TestAssociationWindow::folderWithBlanks() {
 
 void TestAssociationWindow::cleanup() {
     qm::overrideProgramFolderWritable(std::nullopt);
+    qunsetenv("QUILLMETER_INSTALL_ROOT");
     qunsetenv("XDG_DATA_DIRS");
     Module1::gSprachIndex = 0;
 }
@@ -235,19 +236,25 @@ void TestAssociationWindow::desktopFilesWrittenOnce() {
 }
 
 void TestAssociationWindow::systemInstallLeavesHomeAlone_data() {
+    QTest::addColumn<bool>("system"); // the test's folder stands for "/": the program is below /usr
     QTest::addColumn<bool>("writable");
     QTest::addColumn<bool>("entry");
     QTest::addColumn<bool>("mimeType");
     QTest::addColumn<bool>("searched");
     QTest::addColumn<bool>("registers");
-    QTest::newRow("system install") << false << true << true << true << false;
-    QTest::newRow("writable program folder") << true << true << true << true << true;
-    QTest::newRow("no desktop entry") << false << false << true << true << true;
-    QTest::newRow("no MIME type") << false << true << false << true << true;
-    QTest::newRow("data folder not searched") << false << true << true << false << true;
+    QTest::newRow("below /usr") << true << false << true << true << true << false;
+    QTest::newRow("below /usr, writable (root)") << true << true << true << true << true << false;
+    QTest::newRow("below /usr, no desktop entry")
+        << true << true << false << false << false << false;
+    QTest::newRow("read-only elsewhere") << false << false << true << true << true << false;
+    QTest::newRow("writable program folder") << false << true << true << true << true << true;
+    QTest::newRow("no desktop entry") << false << false << false << true << true << true;
+    QTest::newRow("no MIME type") << false << false << true << false << true << true;
+    QTest::newRow("data folder not searched") << false << false << true << true << false << true;
 }
 
 void TestAssociationWindow::systemInstallLeavesHomeAlone() {
+    QFETCH(bool, system);
     QFETCH(bool, writable);
     QFETCH(bool, entry);
     QFETCH(bool, mimeType);
@@ -267,15 +274,21 @@ void TestAssociationWindow::systemInstallLeavesHomeAlone() {
         writeAll(qm::desktop::mimePackagePath(share), qm::desktop::mimePackage());
     qm::setProgramFolder(program);
     qm::overrideProgramFolderWritable(writable);
+    if (system)
+        qputenv("QUILLMETER_INSTALL_ROOT", f.folder.path().toLocal8Bit());
     qputenv("XDG_DATA_DIRS",
             (searched ? share : f.folder.filePath(QStringLiteral("elsewhere"))).toLocal8Bit());
     const QString home = f.folder.filePath(QStringLiteral("home"));
     qputenv("XDG_DATA_HOME", home.toLocal8Bit());
+    // The start wrote the store already; only what this start writes counts.
+    const QString store = f.folder.filePath(QStringLiteral("config/quillmeter/registry.json"));
+    QVERIFY(QFile::remove(store));
 
     f->DateienVerknüpfen();
     QCOMPARE(QFileInfo::exists(home), registers);
     if (registers)
         QVERIFY(QFileInfo(qm::desktop::mimePackagePath(home)).isFile());
+    QCOMPARE(QFileInfo::exists(store), !system);
     QVERIFY(f.messages.isEmpty());
 }
 

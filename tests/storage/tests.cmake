@@ -7,3 +7,8 @@ if(NOT WIN32)
   qm_add_test(tst_full_disk ${CMAKE_CURRENT_SOURCE_DIR}/storage/tst_full_disk.cpp core)
 endif()
 qm_add_test(tst_project_block ${CMAKE_CURRENT_SOURCE_DIR}/storage/tst_project_block.cpp core)
+# Writers whose file is a symbolic link; links, FIFOs and device nodes are Unix's. The loupe's
+# writer lives beside its window.
+if(NOT WIN32)
+  qm_add_test(tst_writer_links ${CMAKE_CURRENT_SOURCE_DIR}/storage/tst_writer_links.cpp ui)
+endif()

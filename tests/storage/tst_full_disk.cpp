@@ -46,7 +46,7 @@ bool runWriter(const QString &writer, const QString &folder) {
         s.picturePath = dir.filePath(QStringLiteral("plot.bmp"));
         s.txtStartX = QStringLiteral("0");
         s.txtErg = QStringLiteral("1.00\t2.00\r\n");
-        return qm::ProjektSpeichern(s);
+        return bool(qm::ProjektSpeichern(s));
     }
     if (writer == QLatin1String("settings")) {
         qm::setProgramFolder(folder);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QStringEncoder>
@@ -180,8 +181,8 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const ProjectState s = sample(dir.filePath(QStringLiteral("plot.bmp")));
-        QString error;
-        QVERIFY2(ProjektSpeichern(s, &error), qPrintable(error));
+        const Module1::WriteResult written = ProjektSpeichern(s);
+        QVERIFY2(written, qPrintable(written.reason));
         const QString project = dir.filePath(QStringLiteral("plot.qlm"));
         QVERIFY(readFile(project).contains(heightLine));
         const std::optional<ProjectRead> r = readProjectFile(project).project;
@@ -671,22 +672,115 @@ private slots:
         QCOMPARE(readFile(project), writeProject(s));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("plot.qlm")});
 
-        // a folder that does not exist: false with a reason
-        QString error;
+        // a folder that does not exist: a failure with a reason
         s.picturePath = dir.filePath(QStringLiteral("no/such/folder/plot.bmp"));
-        QVERIFY(!ProjektSpeichern(s, &error));
-        QVERIFY(!error.isEmpty());
+        Module1::WriteResult written = ProjektSpeichern(s);
+        QVERIFY(!written);
+        QVERIFY(!written.reason.isEmpty());
 
         // the project name taken by a folder: that folder and its content stay
         QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("taken.qlm")));
         QVERIFY(writeFile(dir.filePath(QStringLiteral("taken.qlm/inside")), "keep"));
         s.picturePath = dir.filePath(QStringLiteral("taken.bmp"));
-        error.clear();
-        QVERIFY(!ProjektSpeichern(s, &error));
-        QVERIFY(!error.isEmpty());
+        written = ProjektSpeichern(s);
+        QVERIFY(!written);
+        QVERIFY(!written.reason.isEmpty());
         QCOMPARE(readFile(dir.filePath(QStringLiteral("taken.qlm/inside"))), QByteArray("keep"));
         QCOMPARE(readFile(project), writeProject(sample(dir.filePath(QStringLiteral("plot.bmp")))));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("plot.qlm")});
+    }
+
+    // A control character in the picture's name would break line 1 into several lines (or, a
+    // NUL, cut the file name): nothing is written.
+    void controlCharacterInPictureName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("line feed") << QStringLiteral("a\nb.png");
+        QTest::newRow("carriage return") << QStringLiteral("a\rb.png");
+        QTest::newRow("tab") << QStringLiteral("a\tb.png");
+        QTest::newRow("NUL") << QString(QStringLiteral("a_b.png")).replace(u'_', QChar(0));
+        QTest::newRow("escape") << QStringLiteral("a\x1b"
+                                                  "b.png");
+        QTest::newRow("delete") << QStringLiteral("a\x7f"
+                                                  "b.png");
+        QTest::newRow("next line") << QStringLiteral("a\u0085b.png");
+        QTest::newRow("in the extension") << QStringLiteral("ab.p\nng");
+    }
+    void controlCharacterInPictureName() {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const ProjectState s = sample(dir.filePath(name));
+        QVERIFY(!pictureNameSavable(s.picturePath));
+        const Module1::WriteResult written = ProjektSpeichern(s);
+        QVERIFY(!written);
+        QCOMPARE(written.failure, Module1::WriteFailure::BadPath);
+        QCOMPARE(
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList());
+        // A control character in a folder's name does not reach the file.
+        QVERIFY(pictureNameSavable(QStringLiteral("/a\nb/plot.png")));
+    }
+
+    // What a save finds at the project's path decides whether the user is asked first.
+    void saveTarget_data() {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<ProjectSaveTarget>("target");
+        QTest::newRow("nothing") << "nothing" << ProjectSaveTarget::Ours;
+        QTest::newRow("empty file") << "empty" << ProjectSaveTarget::Ours;
+        QTest::newRow("a project") << "project" << ProjectSaveTarget::Ours;
+        QTest::newRow("a folder") << "folder" << ProjectSaveTarget::Ours;
+        QTest::newRow("another program's text") << "text" << ProjectSaveTarget::Foreign;
+        QTest::newRow("a picture") << "picture" << ProjectSaveTarget::Foreign;
+        QTest::newRow("a FIFO") << "fifo" << ProjectSaveTarget::Foreign;
+        QTest::newRow("link to a project") << "link" << ProjectSaveTarget::Link;
+        QTest::newRow("dangling link") << "dangling" << ProjectSaveTarget::Link;
+    }
+    void saveTarget() {
+        QFETCH(QString, what);
+        QFETCH(ProjectSaveTarget, target);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("plot.qlm"));
+        const QString other = dir.filePath(QStringLiteral("other.qlm"));
+        QVERIFY(writeFile(other, writeProject(sample())));
+        if (what == QLatin1String("empty"))
+            QVERIFY(writeFile(path, {}));
+        else if (what == QLatin1String("project"))
+            QVERIFY(writeFile(path, writeProject(sample())));
+        else if (what == QLatin1String("folder"))
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("plot.qlm")));
+        else if (what == QLatin1String("text"))
+            QVERIFY(writeFile(path, "[Desktop Entry]\nName=x\n"));
+        else if (what == QLatin1String("picture"))
+            QVERIFY(writeFile(path, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)));
+        else if (what == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (what == QLatin1String("link"))
+            QVERIFY(QFile::link(other, path));
+        else if (what == QLatin1String("dangling"))
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone.qlm")), path));
+        QCOMPARE(projectSaveTarget(path), target);
+    }
+
+    // Replacing a link, once the user agreed, puts the project in the link's place.
+    void replacingALinkKeepsItsTarget() {
+        QTemporaryDir dir;
+        QTemporaryDir elsewhere;
+        QVERIFY(dir.isValid() && elsewhere.isValid());
+        const QString target = elsewhere.filePath(QStringLiteral("plot.qlm"));
+        QVERIFY(writeFile(target, "someone else's work"));
+        const QString path = dir.filePath(QStringLiteral("plot.qlm"));
+        QVERIFY(QFile::link(target, path));
+        const ProjectState s = sample(dir.filePath(QStringLiteral("plot.bmp")));
+
+        const Module1::WriteResult refused = ProjektSpeichern(s);
+        QCOMPARE(refused.failure, Module1::WriteFailure::NotRegular);
+        QVERIFY(QFileInfo(path).isSymLink());
+        QVERIFY(ProjektSpeichern(s, Module1::NonRegular::Replace));
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QCOMPARE(readFile(path), writeProject(s));
+        QCOMPARE(readFile(target), QByteArray("someone else's work"));
     }
 };
 

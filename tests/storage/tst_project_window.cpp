@@ -2,14 +2,22 @@
 #include "form_fixture.h"
 
 #include "app/picture_view.h"
+#include "common/module1.h"
+#include "lang/language_lookup.h"
 #include "settings/frm_settings.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace tw = qm::twips;
 
@@ -354,36 +362,229 @@ private slots:
         QCOMPARE(qm::boxText(f.c.txtErg), p.erg);
     }
 
-    // With no picture the project is ".qlm" in the current folder; loading it clears the
-    // picture and keeps the folder, so the next save writes the same file.
-    void withoutPictureTheProjectIsDotQlm() {
+    // Without a picture file there is nothing to save: a message says so and nothing is
+    // written, not even a hidden ".qlm" in the working folder.
+    void withoutPictureNothingIsSaved_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("language");
+        QTest::newRow("nothing opened") << "nothing" << 0;
+        QTest::newRow("nothing opened, German") << "nothing" << 1;
+        QTest::newRow("picture pasted, no file") << "pasted" << 0;
+        QTest::newRow("project naming no picture") << "project" << 0;
+    }
+
+    void withoutPictureNothingIsSaved() {
+        QFETCH(QString, start);
+        QFETCH(int, language);
         QTemporaryDir dir;
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir.path()));
+        const QString project = dir.filePath(QStringLiteral(".qlm"));
+        QByteArray projectBytes;
         {
             StartedForm f;
-            QCOMPARE(f.c.lblpfad->text(), QString());
+            if (start == QLatin1String("pasted")) {
+                QImage image(50, 40, QImage::Format_RGB32);
+                image.fill(Qt::blue);
+                QApplication::clipboard()->setImage(image);
+                f->BildAusClipboardEinfügen();
+                QVERIFY(f.c.imgBild->hasPicture());
+            } else if (start == QLatin1String("project")) {
+                Project p;
+                p.set("Bild:", QString());
+                p.save(project);
+                projectBytes = p.bytes();
+                f->BildOderQLMLaden(project);
+                QCOMPARE(f.c.lblpfad->text(), dir.path() + QLatin1Char('/'));
+            }
+            Module1::gSprachIndex = language;
             f.c.txtStartY->setText(QStringLiteral("-7"));
             pressCtrlS(f);
+            Module1::gSprachIndex = 0;
+            QCOMPARE(f.messages,
+                     QStringList{QStringLiteral("Quillmeter: ") +
+                                 qm::lang::MeldungLaden(QLatin1String(qm::lang::kNothingToSaveKey),
+                                                        qint16(language))});
         }
         QDir::setCurrent(previous);
-        const QString project = dir.filePath(QStringLiteral(".qlm"));
-        const QStringList lines = QString::fromLatin1(readBytes(project)).split(kCrLf);
-        QCOMPARE(lines.value(0), QStringLiteral("Bild:"));
-        QCOMPARE(lines.value(23), QStringLiteral("txtStartY:-7"));
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(left, projectBytes.isNull() ? QStringList() : QStringList{QStringLiteral(".qlm")});
+        if (!projectBytes.isNull())
+            QCOMPARE(readBytes(project), projectBytes);
+    }
 
-        QTemporaryDir other;
-        StartedForm g(paint(other, QStringLiteral("chart.bmp"), {200, 100}));
-        QVERIFY(g.c.imgBild->hasPicture());
-        g->BildOderQLMLaden(project);
-        QVERIFY(!g.c.imgBild->hasPicture());
-        QCOMPARE(g.c.txtStartY->text(), QStringLiteral("-7"));
-        QCOMPARE(g.c.lblpfad->text(), dir.path() + QLatin1Char('/'));
-        g.c.txtStartY->setText(QStringLiteral("-8"));
-        g->ProjektSpeichern();
-        QVERIFY(QString::fromLatin1(readBytes(project))
-                    .contains(QStringLiteral("\r\ntxtStartY:-8\r\n")));
-        QVERIFY(g.messages.isEmpty());
+    // A control character in the picture's name would break the project's lines: the save is
+    // refused with a message that says why, and nothing is written.
+    void controlCharacterInPictureNameIsNotSaved_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("line feed") << QStringLiteral("a\nb.png");
+        QTest::newRow("carriage return") << QStringLiteral("a\rb.png");
+        QTest::newRow("tab") << QStringLiteral("a\tb.png");
+        QTest::newRow("NUL") << QString(QStringLiteral("a_b.png")).replace(u'_', QChar(0));
+        QTest::newRow("escape") << QStringLiteral("a\x1b"
+                                                  "b.png");
+    }
+
+    void controlCharacterInPictureNameIsNotSaved() {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const QString picture = paint(dir, QStringLiteral("plot.bmp"), {400, 300});
+        StartedForm f(picture);
+        f.c.lblpfad->setText(dir.filePath(name)); // as if that picture had been opened
+        pressCtrlS(f);
+        QCOMPARE(f.messages, QStringList{QStringLiteral("Quillmeter: ") +
+                                         qm::lang::MeldungLaden(
+                                             QLatin1String(qm::lang::kControlCharacterKey), 0)});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList{QStringLiteral("plot.bmp")});
+    }
+
+    // A file at the project's path that is no project of ours (or a link) is replaced only
+    // when the user says so; Keep is the default and Escape's answer, and the next save asks
+    // again.
+    void foreignFileIsReplacedOnlyWhenAgreed_data() {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("text, Escape") << "text"
+                                      << "Escape" << 0 << false;
+        QTest::newRow("text, Enter") << "text"
+                                     << "Enter" << 0 << false;
+        QTest::newRow("text, Keep") << "text"
+                                    << "Keep" << 0 << false;
+        QTest::newRow("text, Replace") << "text"
+                                       << "Replace" << 0 << true;
+        QTest::newRow("text, German, Escape") << "text"
+                                              << "Escape" << 1 << false;
+        QTest::newRow("picture bytes, Replace") << "picture"
+                                                << "Replace" << 0 << true;
+        QTest::newRow("FIFO, Escape") << "fifo"
+                                      << "Escape" << 0 << false;
+        QTest::newRow("FIFO, Replace") << "fifo"
+                                       << "Replace" << 0 << true;
+        QTest::newRow("link, Escape") << "link"
+                                      << "Escape" << 0 << false;
+        QTest::newRow("link, German, Replace") << "link"
+                                               << "Replace" << 1 << true;
+    }
+
+    void foreignFileIsReplacedOnlyWhenAgreed() {
+        QFETCH(QString, what);
+        QFETCH(QString, answer);
+        QFETCH(int, language);
+        QFETCH(bool, replaced);
+        QTemporaryDir dir;
+        QTemporaryDir elsewhere;
+        const QString picture = paint(dir, QStringLiteral("plot.bmp"), {400, 300});
+        const QString path = dir.filePath(QStringLiteral("plot.qlm"));
+        const QString target = elsewhere.filePath(QStringLiteral("work.qlm"));
+        const QByteArray foreign = what == QLatin1String("picture")
+                                       ? readBytes(picture)
+                                       : QByteArray("someone else's notes\r\n");
+        if (what == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (what == QLatin1String("link")) {
+            Project().save(target); // a project of ours, elsewhere
+            QVERIFY(QFile::link(target, path));
+        } else {
+            writeBytes(path, foreign);
+        }
+        const QByteArray targetBytes = readBytes(target);
+
+        StartedForm f(picture);
+        f.messages.clear(); // the opening said that the file is no project
+        Module1::gSprachIndex = language;
+        const auto text = [language](const char *key) {
+            return qm::lang::MeldungLaden(QLatin1String(key), qint16(language));
+        };
+        QStringList asked;
+        QTimer answerer;
+        QStringList answers{answer, QStringLiteral("Escape")};
+        connect(&answerer, &QTimer::timeout, &answerer, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || answers.isEmpty())
+                return;
+            asked << box->text();
+            QCOMPARE(box->buttons().size(), 2);
+            QAbstractButton *keep = box->escapeButton();
+            QVERIFY(keep && keep == box->defaultButton());
+            QCOMPARE(keep->text(), text(qm::lang::kKeepKey));
+            const QString a = answers.takeFirst();
+            if (a == QLatin1String("Escape")) {
+                QTest::keyClick(box, Qt::Key_Escape);
+            } else if (a == QLatin1String("Enter")) {
+                QTest::keyClick(box, Qt::Key_Return);
+            } else {
+                const QString caption =
+                    text(a == QLatin1String("Keep") ? qm::lang::kKeepKey : qm::lang::kReplaceKey);
+                for (QAbstractButton *b : box->buttons())
+                    if (b->text() == caption)
+                        QTest::mouseClick(b, Qt::LeftButton);
+            }
+        });
+        answerer.start(20);
+        pressCtrlS(f);
+        pressCtrlS(f); // the answer is not remembered
+        answerer.stop();
+        Module1::gSprachIndex = 0;
+
+        const QString question = text(what == QLatin1String("link") ? qm::lang::kReplaceLinkKey
+                                                                    : qm::lang::kReplaceForeignKey)
+                                     .arg(QDir::toNativeSeparators(path));
+        QCOMPARE(asked, QStringList(replaced ? 1 : 2, question));
+        QVERIFY(f.messages.isEmpty());
+        const QFileInfo entry(path);
+        if (replaced) {
+            QVERIFY(entry.isFile() && !entry.isSymLink());
+            QVERIFY(readBytes(path).startsWith("Bild:plot.bmp\r\n"));
+        } else if (what == QLatin1String("fifo")) {
+            QVERIFY(!entry.isFile() && entry.exists());
+        } else if (what == QLatin1String("link")) {
+            QCOMPARE(entry.symLinkTarget(), target);
+        } else {
+            QCOMPARE(readBytes(path), foreign);
+        }
+        QCOMPARE(readBytes(target), targetBytes); // a link's target is never written
+    }
+
+    // A save cut by the file-size limit names the reason in the user's language; the old
+    // project stays.
+    void fileSizeLimitIsNamed_data() {
+        QTest::addColumn<int>("language");
+        QTest::newRow("English") << 0;
+        QTest::newRow("German") << 1;
+    }
+
+    void fileSizeLimitIsNamed() {
+        QFETCH(int, language);
+        QTemporaryDir dir;
+        const QString picture = paint(dir, QStringLiteral("plot.bmp"), {400, 300});
+        const QString project = dir.filePath(QStringLiteral("plot.qlm"));
+        StartedForm f(picture);
+        pressCtrlS(f);
+        const QByteArray saved = readBytes(project);
+        QVERIFY(saved.size() > 64);
+
+        Module1::gSprachIndex = language;
+        qm::setBoxText(f.c.txtErg, QStringLiteral("1.00\t2.00\r\n"));
+        // Ignored, the signal turns into a failing write, as a full disk does.
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        const rlimit limited{64, old.rlim_max};
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        pressCtrlS(f);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        Module1::gSprachIndex = 0;
+
+        QCOMPARE(f.messages.size(), 1);
+        const QString reason =
+            qm::lang::MeldungLaden(QLatin1String(qm::lang::kFileTooLargeKey), qint16(language));
+        QVERIFY2(f.messages.first().endsWith(QStringLiteral(": ") + reason),
+                 qPrintable(f.messages.first()));
+        QCOMPARE(readBytes(project), saved);
     }
 
     // Reading stops at the end of the file; what was read before applies.

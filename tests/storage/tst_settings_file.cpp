@@ -226,6 +226,73 @@ private slots:
         QCOMPARE(gSprachIndex, 1);
         QCOMPARE(readBytes(programFile()), QByteArray("[Language]\t1\r\n"));
     }
+
+    // A program below /usr is a system install by its place alone, even where it could write
+    // (as root can): its settings live in the user's configuration folder. An install root
+    // stands for "/" of an unpacked package.
+    void systemInstallByPlace_data() {
+        QTest::addColumn<QString>("folder"); // {tmp}: the test's program folder
+        QTest::addColumn<QString>("installRoot");
+        QTest::addColumn<bool>("system");
+        QTest::newRow("/usr/lib") << "/usr/lib/quillmeter"
+                                  << "" << true;
+        QTest::newRow("/usr/local/lib") << "/usr/local/lib/quillmeter"
+                                        << "" << true;
+        QTest::newRow("/usr/bin") << "/usr/bin"
+                                  << "" << true;
+        QTest::newRow("/usr, not cleaned") << "/opt/../usr/lib/quillmeter"
+                                           << "" << true;
+        QTest::newRow("/usrx") << "/usrx/lib/quillmeter"
+                               << "" << false;
+        QTest::newRow("/opt") << "/opt/quillmeter"
+                              << "" << false;
+        QTest::newRow("unpacked package") << "{tmp}/usr/lib/quillmeter"
+                                          << "{tmp}" << true;
+        QTest::newRow("unpacked, root with slash") << "{tmp}/usr/lib/quillmeter"
+                                                   << "{tmp}/" << true;
+        QTest::newRow("unpacked, no root") << "{tmp}/usr/lib/quillmeter"
+                                           << "" << false;
+        QTest::newRow("root elsewhere") << "{tmp}/usr/lib/quillmeter"
+                                        << "/nowhere" << false;
+        QTest::newRow("beside the root's usr") << "{tmp}/opt/quillmeter"
+                                               << "{tmp}" << false;
+        QTest::newRow("relative root") << "{tmp}/usr/lib/quillmeter"
+                                       << "relative" << false;
+        QTest::newRow("/usr with a root") << "/usr/lib/quillmeter"
+                                          << "{tmp}" << true;
+    }
+    void systemInstallByPlace() {
+        QFETCH(QString, folder);
+        QFETCH(QString, installRoot);
+        QFETCH(bool, system);
+        folder.replace(QStringLiteral("{tmp}"), m_program->path());
+        installRoot.replace(QStringLiteral("{tmp}"), m_program->path());
+        if (folder.startsWith(m_program->path()))
+            QVERIFY(QDir().mkpath(folder));
+        QCOMPARE(qm::isSystemInstallFolder(folder, installRoot), system);
+
+        qm::setProgramFolder(folder);
+        qputenv("QUILLMETER_INSTALL_ROOT", installRoot.toLocal8Bit());
+        qm::overrideProgramFolderWritable(true); // as for root
+        const QString expected = system ? configFile() : folder + QStringLiteral("/Settings.txt");
+        QCOMPARE(qm::settingsFilePath(), expected);
+        qunsetenv("QUILLMETER_INSTALL_ROOT");
+    }
+
+    // Started as root from an unpacked package, the program writes nothing beside itself.
+    void systemInstallWritesNothingBesideItself() {
+        const QString folder = m_program->filePath(QStringLiteral("usr/lib/quillmeter"));
+        QVERIFY(QDir().mkpath(folder));
+        qm::setProgramFolder(folder);
+        qputenv("QUILLMETER_INSTALL_ROOT", m_program->path().toLocal8Bit());
+        qm::SettingsLaden();
+        gSprachIndex = 1;
+        qm::SettingsSpeichern();
+        qunsetenv("QUILLMETER_INSTALL_ROOT");
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+        QCOMPARE(readBytes(configFile()), QByteArray("[Language]\t1\r\n"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSettingsFile)

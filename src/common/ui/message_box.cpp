@@ -1,5 +1,7 @@
 #include "common/ui/message_box.h"
 
+#include <QPushButton>
+
 namespace qm {
 namespace {
 MessageRecorder &recorder() {
@@ -16,6 +18,17 @@ void showMessage(QWidget *parent, const QString &text, const QString &title,
     }
     QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
     box.exec();
+}
+
+bool askQuestion(QWidget *parent, const QString &text, const QString &title,
+                 const QString &firstAnswer, const QString &safeAnswer) {
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    QPushButton *first = box.addButton(firstAnswer, QMessageBox::AcceptRole);
+    QPushButton *safe = box.addButton(safeAnswer, QMessageBox::RejectRole);
+    box.setDefaultButton(safe);
+    box.setEscapeButton(safe);
+    box.exec();
+    return box.clickedButton() == first;
 }
 
 void setMessageRecorder(MessageRecorder r) {
