@@ -3,6 +3,7 @@
 #include "common/ui/box_text.h"
 
 #include "app/marker_label.h"
+#include "app/picture_view.h"
 #include "app/select_all_edit.h"
 #include "common/file_helpers.h"
 #include "common/module1.h"
@@ -10,7 +11,6 @@
 #include "common/ui/message_box.h"
 #include "common/ui/twips.h"
 #include "lang/language_lookup.h"
-#include "picture/picture_view.h"
 #include "settings/frm_settings.h"
 #include "storage/project_file.h"
 
