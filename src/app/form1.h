@@ -188,6 +188,8 @@ private:
     // shows the top panel's and the list panel's controls up to the largest available screen.
     QSizeF smallestUsableSize() const;
     QSizeF largestUsableSize() const;
+    // The least outer height in twips at which every marker lies whole in the window's sight.
+    float heightShowingMarkers() const;
 
     // Property readers.
     QString activeObjectName() const;
