@@ -175,6 +175,8 @@ private:
     // The statistics of the list as the controls stand now, shown in txtAvg.
     QString statistics() const;
     void showStatistics();
+    // The tilt factor of txtWinkel in lblKomp.
+    void showTiltFactor();
 
     void applyWindowGeometry();
     // The settings as the dialog holds them, or its defaults while it has not been made: the
