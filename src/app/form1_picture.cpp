@@ -4,9 +4,11 @@
 #include "app/loupe_link.h"
 #include "app/marker_label.h"
 #include "common/file_helpers.h"
+#include "common/module1.h"
 #include "common/program_info.h"
 #include "common/ui/message_box.h"
 #include "common/ui/twips.h"
+#include "lang/message_texts.h"
 #include "picture/picture_loader.h"
 #include "picture/picture_view.h"
 
@@ -51,8 +53,9 @@ bool Form1::BildInImgBildEinfügen(const QString &path) {
     } else if ((loaded = qm::loadPictureFile(path, area))) {
         imgBild->setPicture(loaded->image, loaded->pixelSize);
     } else {
+        const auto language = static_cast<qint16>(Module1::gSprachIndex);
         qm::showMessage(this,
-                        QStringLiteral("\"%1\" could not be read as a picture.")
+                        qm::lang::messageText(qm::lang::kPictureNotReadable, language)
                             .arg(QDir::toNativeSeparators(path)),
                         QLatin1String(qm::kTitle), QMessageBox::Warning);
         return false;

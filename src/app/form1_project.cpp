@@ -5,9 +5,11 @@
 #include "app/marker_label.h"
 #include "app/select_all_edit.h"
 #include "common/file_helpers.h"
+#include "common/module1.h"
 #include "common/program_info.h"
 #include "common/ui/message_box.h"
 #include "common/ui/twips.h"
+#include "lang/message_texts.h"
 #include "settings/frm_settings.h"
 #include "storage/project_file.h"
 
@@ -132,9 +134,11 @@ void Form1::ProjektSpeichern() {
     // The old project stays as it was; the work in the window goes on.
     const QString path = QDir::toNativeSeparators(
         QDir::current().absoluteFilePath(qm::projectPathFor(s.picturePath)));
-    qm::showMessage(
-        this, QStringLiteral("The project could not be saved as \"%1\": %2").arg(path, reason),
-        QLatin1String(qm::kTitle), QMessageBox::Warning);
+    const auto language = static_cast<qint16>(Module1::gSprachIndex);
+    qm::showMessage(this,
+                    qm::lang::messageText(qm::lang::kProjectNotSaved, language)
+                        .arg(path, qm::lang::reasonText(reason, language)),
+                    QLatin1String(qm::kTitle), QMessageBox::Warning);
 }
 
 bool Form1::ProjektLaden(const QString &path, const QString &openedPicture) {
@@ -143,12 +147,15 @@ bool Form1::ProjektLaden(const QString &path, const QString &openedPicture) {
         // An empty companion holds no work: its picture opens without a word.
         if (!openedPicture.isEmpty() && file.status == qm::ProjectFileStatus::Empty)
             return false;
-        const QString name = QDir::toNativeSeparators(path);
-        QString text = file.status == qm::ProjectFileStatus::NotAProject
-                           ? QStringLiteral("\"%1\" is not a Quillmeter project.").arg(name)
-                           : QStringLiteral("\"%1\" could not be read as a project.").arg(name);
+        const auto language = static_cast<qint16>(Module1::gSprachIndex);
+        QString text = qm::lang::messageText(file.status == qm::ProjectFileStatus::NotAProject
+                                                 ? qm::lang::kNotAProject
+                                                 : qm::lang::kProjectNotReadable,
+                                             language)
+                           .arg(QDir::toNativeSeparators(path));
         if (!openedPicture.isEmpty())
-            text += QStringLiteral(" The picture is opened without it.");
+            text += QLatin1Char(' ') +
+                    qm::lang::messageText(qm::lang::kPictureWithoutProject, language);
         qm::showMessage(this, text, QLatin1String(qm::kTitle), QMessageBox::Warning);
         return false;
     }
