@@ -300,6 +300,8 @@ private slots:
         QTest::newRow("F4") << QList{key(Qt::Key_F4)} << "settings";
         QTest::newRow("Ctrl+S") << QList{key(Qt::Key_S, Qt::ControlModifier)} << "saved";
         QTest::newRow("Ctrl+V") << QList{key(Qt::Key_V, Qt::ControlModifier)} << "pasted";
+        // The access key of "&Add".
+        QTest::newRow("Alt+A") << QList{key(Qt::Key_A, Qt::AltModifier)} << "added";
     }
     void mainWindowKeysFromTheLoupe() {
         QFETCH(QList<QKeyCombination>, keys);
@@ -336,10 +338,14 @@ private slots:
             QVERIFY(QFileInfo(dir.filePath(QStringLiteral("chart.qlm"))).isFile());
         else if (effect == QLatin1String("pasted"))
             QCOMPARE(f.c.imgBild->pixelSize(), pasted.size());
-        else
+        else if (effect != QLatin1String("added"))
             QFAIL("unknown effect");
-        // Nothing else was appended: the keys were not taken as loupe clicks.
-        QCOMPARE(f.c.txtErg->toPlainText().count(QLatin1Char('\n')), 1);
+        // Nothing else was appended: the keys were not taken as loupe clicks. (An access key
+        // clicks its button after a short animation.)
+        QTRY_COMPARE(f.c.txtErg->toPlainText().count(QLatin1Char('\n')),
+                     effect == QLatin1String("added") ? 2 : 1);
+        if (effect != QLatin1String("two-click mode"))
+            QCOMPARE(f->property("AchsenDurchKlick").toInt(), 0);
     }
 
     // A JPEG shown reduced: the loupe shows its own pixels once they arrive.
