@@ -17,6 +17,6 @@ public:
     // A click in the loupe, or Space or Enter in it: the press on the picture at the position.
     virtual void placeAt(QPointF position) = 0;
     // A key the loupe does not use itself (it uses the arrows, Space, Enter and F6): the owner
-    // handles it as a key pressed in its own window.
-    virtual void otherKey(QKeyEvent *event) = 0;
+    // handles it as a key pressed in its own window. An owner without keys of its own ignores it.
+    virtual void otherKey(QKeyEvent *) {}
 };
