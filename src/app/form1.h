@@ -175,6 +175,8 @@ private:
     // The statistics of the list as the controls stand now, shown in txtAvg.
     QString statistics() const;
     void showStatistics();
+    // The tilt factor of txtWinkel in lblKomp.
+    void showTiltFactor();
 
     void applyWindowGeometry();
     // The settings as the dialog holds them, or its defaults while it has not been made: the
@@ -188,6 +190,8 @@ private:
     // shows the top panel's and the list panel's controls up to the largest available screen.
     QSizeF smallestUsableSize() const;
     QSizeF largestUsableSize() const;
+    // The least outer height in twips at which every marker lies whole in the window's sight.
+    float heightShowingMarkers() const;
 
     // Property readers.
     QString activeObjectName() const;

@@ -2,6 +2,7 @@
 #include "app/form1.h"
 
 #include "about/frm_about.h"
+#include "app/frm_hilfe.h"
 #include "app/loupe_link.h"
 #include "common/module1.h"
 #include "common/ui/message_box.h"
@@ -72,4 +73,6 @@ void Form1::SpracheEinstellen() {
         qm::lang::setTargetText(target, row.property, text);
     }
     m_loupe->applyLanguage(index);
+    if (m_hilfe)
+        m_hilfe->applyLanguage(index);
 }

@@ -2,7 +2,9 @@
 #include "app/form1.h"
 
 #include "app/key_sink_edit.h"
+#include "app/loupe_link.h"
 #include "app/marker_label.h"
+#include "app/picture_view.h"
 #include "calibration/marker_geometry.h"
 #include "common/numbers.h"
 #include "common/ui/palette.h"
@@ -47,6 +49,14 @@ void Form1::markerPressed(MarkerLabel *axis, float X, float Y) {
 void Form1::markerMoved(MarkerLabel *marker, float X, float Y) {
     if (const auto cursor = qm::cursorForPointerNumber(axesPointer()))
         marker->setCursor(*cursor);
+    // A marker lies over the picture: the loupe follows the pointer on it as on the picture.
+    // X, Y count from where the marker stands on the screen, whole pixels.
+    const double pp = tw::perPixel(this);
+    const QPoint offset = marker->pos() - imgBild->pos();
+    const auto px = static_cast<float>(offset.x() * pp + X);
+    const auto py = static_cast<float>(offset.y() * pp + Y);
+    if (px >= 0 && py >= 0 && px < imgBild->width() * pp && py < imgBild->height() * pp)
+        m_loupe->follow(px, py);
     if (!ZiehModus)
         return;
     ObjektZiehen(marker, X, Y);

@@ -8,6 +8,7 @@
 #include "app/marker_label.h"
 #include "app/picture_view.h"
 #include "calibration/marker_geometry.h"
+#include "common/module1.h"
 #include "common/numbers.h"
 #include "common/ui/twips.h"
 
@@ -106,8 +107,10 @@ void Form1::imgBild_MouseDown(Qt::MouseButton Button, float X, float Y) {
 
 void Form1::mnuHelp_Click() {
     // Created on first showing and only hidden afterwards; the main window stays enabled.
-    if (!m_hilfe)
+    if (!m_hilfe) {
         m_hilfe = new frmHilfe(this);
+        m_hilfe->applyLanguage(static_cast<qint16>(Module1::gSprachIndex));
+    }
     m_hilfe->show();
     m_hilfe->raise();
     m_hilfe->activateWindow();

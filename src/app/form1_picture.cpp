@@ -2,11 +2,14 @@
 #include "app/form1.h"
 
 #include "app/loupe_link.h"
+#include "app/marker_label.h"
 #include "app/picture_view.h"
 #include "common/file_helpers.h"
+#include "common/module1.h"
 #include "common/program_info.h"
 #include "common/ui/message_box.h"
 #include "common/ui/twips.h"
+#include "lang/message_texts.h"
 #include "picture/picture_loader.h"
 
 #include <QApplication>
@@ -17,6 +20,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QScreen>
+#include <algorithm>
 
 namespace tw = qm::twips;
 
@@ -49,8 +53,9 @@ bool Form1::BildInImgBildEinfügen(const QString &path) {
     } else if ((loaded = qm::loadPictureFile(path, area))) {
         imgBild->setPicture(loaded->image, loaded->pixelSize);
     } else {
+        const auto language = static_cast<qint16>(Module1::gSprachIndex);
         qm::showMessage(this,
-                        QStringLiteral("\"%1\" could not be read as a picture.")
+                        qm::lang::messageText(qm::lang::kPictureNotReadable, language)
                             .arg(QDir::toNativeSeparators(path)),
                         QLatin1String(qm::kTitle), QMessageBox::Warning);
         return false;
@@ -62,13 +67,28 @@ bool Form1::BildInImgBildEinfügen(const QString &path) {
         const double ratio = double(shown.height()) / shown.width();
         tw::setHeight(imgBild, static_cast<float>(tw::width(imgBild) * ratio));
     }
-    setFormHeight(static_cast<float>(double(tw::top(imgBild)) + tw::height(imgBild) + 500));
+    // The window fits the picture, but not so short that a marker (they keep their places) would
+    // lie out of sight and out of reach.
+    setFormHeight(std::max(static_cast<float>(double(tw::top(imgBild)) + tw::height(imgBild) + 500),
+                           heightShowingMarkers()));
     if (loaded) {
         BildPixelBreite = loaded->pixelSize.width();
         BildPixelHoehe = loaded->pixelSize.height();
     }
     Form_Resize();
     return true;
+}
+
+float Form1::heightShowingMarkers() const {
+    float lowest = 0;
+    for (const MarkerLabel *m : {lblXAchse, lblXTick, lblYAchse, lblYTick})
+        lowest = std::max(lowest, tw::top(m) + tw::height(m));
+    // Below the markers the layout leaves the frame 700 twips short of the window, and the
+    // title bar, menu bar and borders take theirs: whichever is more, and a few pixels of room.
+    const double pp = tw::perPixel(this);
+    const double decoration = (frameGeometry().height() - client->height()) * pp;
+    constexpr double room = 120;
+    return static_cast<float>(lowest + room + std::max(700.0, decoration));
 }
 
 void Form1::openPictureDialog() {

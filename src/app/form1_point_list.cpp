@@ -1,6 +1,7 @@
 // The point list, its statistics and the tilt-angle correction of the main window.
 #include "app/form1.h"
 #include "common/ui/box_text.h"
+#include "common/ui/placement.h"
 
 #include "app/icon_button.h"
 #include "app/key_sink_edit.h"
@@ -92,7 +93,7 @@ void Form1::connectPointList() {
         SEM_AnAusschalten();
     });
     connect(txtWinkel, &QLineEdit::textChanged, this, [this] {
-        lblKomp->setText(qm::tiltFactorText(txtWinkel->text()));
+        showTiltFactor();
         showStatistics();
     });
 }
@@ -131,6 +132,12 @@ void Form1::SEM_AnAusschalten() {
     picSEM->setBorderStyle(SEMmodus != 0 ? 1 : 0);
     frameSem->setVisible(SEMmodus != 0);
     // No factor (a sine of 0) shows nothing; the statistics then stay uncorrected.
-    lblKomp->setText(qm::tiltFactorText(txtWinkel->text()));
+    showTiltFactor();
     showStatistics();
+}
+
+void Form1::showTiltFactor() {
+    lblKomp->setText(qm::tiltFactorText(txtWinkel->text()));
+    // A long factor (10792.89 at 180°) takes the room up to the panel's edge.
+    qm::growToText(lblKomp);
 }

@@ -11,6 +11,7 @@
 #include "common/ui/message_box.h"
 #include "common/ui/twips.h"
 #include "lang/language_lookup.h"
+#include "lang/message_texts.h"
 #include "settings/frm_settings.h"
 #include "storage/project_file.h"
 
@@ -166,12 +167,12 @@ void Form1::ProjektSpeichern() {
     if (written)
         return;
     // The old project stays as it was; the work in the window goes on.
+    const auto language = static_cast<qint16>(Module1::gSprachIndex);
     const QString reason = written.failure == Module1::WriteFailure::TooLarge
                                ? languageText(qm::lang::kFileTooLargeKey)
-                               : written.reason;
+                               : qm::lang::reasonText(written.reason, language);
     qm::showMessage(
-        this,
-        QStringLiteral("The project could not be saved as \"%1\": %2").arg(shownProject, reason),
+        this, qm::lang::messageText(qm::lang::kProjectNotSaved, language).arg(shownProject, reason),
         QLatin1String(qm::kTitle), QMessageBox::Warning);
 }
 
@@ -181,12 +182,15 @@ bool Form1::ProjektLaden(const QString &path, const QString &openedPicture) {
         // An empty companion holds no work: its picture opens without a word.
         if (!openedPicture.isEmpty() && file.status == qm::ProjectFileStatus::Empty)
             return false;
-        const QString name = QDir::toNativeSeparators(path);
-        QString text = file.status == qm::ProjectFileStatus::NotAProject
-                           ? QStringLiteral("\"%1\" is not a Quillmeter project.").arg(name)
-                           : QStringLiteral("\"%1\" could not be read as a project.").arg(name);
+        const auto language = static_cast<qint16>(Module1::gSprachIndex);
+        QString text = qm::lang::messageText(file.status == qm::ProjectFileStatus::NotAProject
+                                                 ? qm::lang::kNotAProject
+                                                 : qm::lang::kProjectNotReadable,
+                                             language)
+                           .arg(QDir::toNativeSeparators(path));
         if (!openedPicture.isEmpty())
-            text += QStringLiteral(" The picture is opened without it.");
+            text += QLatin1Char(' ') +
+                    qm::lang::messageText(qm::lang::kPictureWithoutProject, language);
         qm::showMessage(this, text, QLatin1String(qm::kTitle), QMessageBox::Warning);
         return false;
     }

@@ -1,6 +1,7 @@
 // The coordinate readout of the main window: pointer over the picture to a value pair.
 #include "app/form1.h"
 
+#include "app/key_sink_edit.h"
 #include "app/loupe_link.h"
 #include "app/marker_label.h"
 #include "app/picture_view.h"
@@ -10,6 +11,8 @@
 #include "settings/pointer_shapes.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 
 namespace tw = qm::twips;
@@ -67,6 +70,11 @@ void Form1::createLoupe() {
     calls.move = [this](float X, float Y) { imgBild_MouseMove(X, Y); };
     calls.press = [this](Qt::MouseButton button, float X, float Y) {
         imgBild_MouseDown(button, X, Y);
+    };
+    // The main window's keys work from the loupe as they do from the key sink.
+    calls.key = [this](QKeyEvent *event) {
+        const std::unique_ptr<QKeyEvent> copy(event->clone());
+        QCoreApplication::sendEvent(txtCoords, copy.get());
     };
     m_loupe = new LoupeLink(imgBild, this, std::move(calls));
     m_loupe->addMenuEntry(mnuAction);

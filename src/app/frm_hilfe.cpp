@@ -4,6 +4,7 @@
 #include "common/ui/key_codes.h"
 #include "common/ui/placement.h"
 #include "common/ui/twips.h"
+#include "lang/language_lookup.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -98,6 +99,13 @@ frmHilfe::frmHilfe(QWidget *parent) : QDialog(parent) {
         l->setBackgroundRole(QPalette::Window);
         l->setWordWrap(true);
     }
+}
+
+void frmHilfe::applyLanguage(qint16 index) {
+    const QString text = qm::lang::MeldungLaden(QStringLiteral("[lblLupe.Caption]"), index);
+    // Without a text in the file the line keeps the one it has.
+    if (!text.isEmpty())
+        lblLupe->setText(text);
 }
 
 void frmHilfe::keyPressEvent(QKeyEvent *event) {

@@ -13,6 +13,10 @@ class frmHilfe : public QDialog {
 public:
     explicit frmHilfe(QWidget *parent);
 
+    // The loupe's line, an addition of our own, in language `index` (0 English, 1 German); the
+    // window's other texts stay German in every language.
+    void applyLanguage(qint16 index);
+
     // Key caps by their index: up, left, right, space, down, enter.
     std::array<QLabel *, 6> Picture1{};
     QLabel *Label1 = nullptr; // arrow keys

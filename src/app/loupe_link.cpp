@@ -11,12 +11,14 @@
 
 LoupeLink::LoupeLink(PictureView *picture, QWidget *owner, Calls calls)
     : QObject(owner), m_picture(picture), m_owner(owner), m_calls(std::move(calls)) {
-    connect(m_picture, &PictureView::mouseMoved, this, [this](float X, float Y) {
-        // Kept while hidden too, so the loupe opens where the pointer last was.
-        m_lastPointer = QPointF(X, Y);
-        if (shown())
-            m_window->setCentre(picturePosition(X, Y));
-    });
+    connect(m_picture, &PictureView::mouseMoved, this, &LoupeLink::follow);
+}
+
+void LoupeLink::follow(float X, float Y) {
+    // Kept while hidden too, so the loupe opens where the pointer last was.
+    m_lastPointer = QPointF(X, Y);
+    if (shown())
+        m_window->setCentre(picturePosition(X, Y));
 }
 
 frmLoupe *LoupeLink::window() {
@@ -130,4 +132,9 @@ void LoupeLink::placeAt(QPointF position) {
         m_calls.press(Qt::LeftButton, float(t.x()), float(t.y()));
         m_placing = false;
     }
+}
+
+void LoupeLink::otherKey(QKeyEvent *event) {
+    if (m_calls.key)
+        m_calls.key(event);
 }

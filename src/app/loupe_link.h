@@ -12,6 +12,7 @@
 
 class PictureView;
 class QAction;
+class QKeyEvent;
 class QMenu;
 class frmLoupe;
 
@@ -28,6 +29,8 @@ public:
         std::function<void(float X, float Y)> move;
         // A press on the picture at X, Y.
         std::function<void(Qt::MouseButton button, float X, float Y)> press;
+        // A key the loupe does not use itself, pressed while it has the keyboard.
+        std::function<void(QKeyEvent *event)> key;
     };
 
     LoupeLink(PictureView *picture, QWidget *owner, Calls calls);
@@ -40,6 +43,9 @@ public:
     void applyLanguage(qint16 index);
     // Shows the loupe, or hides it when it is shown.
     void toggle();
+    // The pointer rests over the picture at X, Y (twips relative to imgBild), also where a
+    // marker lies over it: the loupe's centre follows.
+    void follow(float X, float Y);
     // `full` may be empty: the shown picture then holds the picture's own pixels.
     void setPicture(std::shared_ptr<const qm::FullResolutionSource> full, const QImage &shown);
 
@@ -55,6 +61,7 @@ private:
     QString readoutAt(QPointF position) override;
     void pointedAt(QPointF position) override;
     void placeAt(QPointF position) override;
+    void otherKey(QKeyEvent *event) override;
 
     bool shown() const;
 

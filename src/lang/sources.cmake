@@ -1,5 +1,6 @@
 target_sources(quillmeter_core PRIVATE
   lang/language_lookup.h lang/language_lookup.cpp
+  lang/message_texts.h lang/message_texts.cpp
 )
 
 # The language file lives beside the executable.

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -171,6 +172,15 @@ void frmLoupe::resizeEvent(QResizeEvent *event) {
 void frmLoupe::hideEvent(QHideEvent *event) {
     QWidget::hideEvent(event);
     saveSettings();
+}
+
+void frmLoupe::keyPressEvent(QKeyEvent *event) {
+    m_host.otherKey(event);
+    event->accept();
+}
+
+bool frmLoupe::focusNextPrevChild(bool) {
+    return false;
 }
 
 void frmLoupe::saveSettings() {

@@ -57,6 +57,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // Keys the lens does not use reach the owner, Tab included: the loupe has no second control
+    // to move the focus to.
+    void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void saveSettings();

@@ -344,12 +344,53 @@ private slots:
         QCOMPARE(tw::width(f.c.Frame2), 2292.0f);
     }
 
+    // The load keeps the picture's width of the first layout (7575) and sets the window just
+    // below the picture's proportional height, unless that would hide a marker: then the window
+    // is only as tall as it takes to show every marker whole, and each can be dragged.
+    void pictureLoadFitsWindowHeight_data() {
+        QTest::addColumn<QSize>("pixels");
+        QTest::addColumn<bool>("fitsPicture");
+        QTest::newRow("tall 600 x 800") << QSize(600, 800) << true;
+        QTest::newRow("4:3 800 x 600") << QSize(800, 600) << false;
+        QTest::newRow("wide 1600 x 600") << QSize(1600, 600) << false;
+        QTest::newRow("panorama 2000 x 300") << QSize(2000, 300) << false;
+    }
     void pictureLoadFitsWindowHeight() {
+        QFETCH(QSize, pixels);
+        QFETCH(bool, fitsPicture);
         QTemporaryDir dir;
-        StartedForm f(paintedPicture(dir, 800, 600));
-        // The load keeps the picture's width of the first layout (7575) and sets the window
-        // just below the picture's proportional height.
-        QCOMPARE(f->formHeight(), float(2160 + 7575 * 0.75 + 500));
+        StartedForm f(paintedPicture(dir, pixels.width(), pixels.height()));
+        const float pictureFit = float(2160 + 7575.0 * pixels.height() / pixels.width() + 500);
+        if (fitsPicture)
+            QCOMPARE(f->formHeight(), pictureFit);
+        else
+            QVERIFY(f->formHeight() > pictureFit);
+
+        const std::array<MarkerLabel *, 4> markers{f.c.lblXAchse, f.c.lblXTick, f.c.lblYAchse,
+                                                   f.c.lblYTick};
+        int lowest = 0;
+        for (MarkerLabel *m : markers) {
+            QCOMPARE(m->visibleRegion(), QRegion(m->rect()));
+            const QPoint centre = m->rect().center();
+            QCOMPARE(QApplication::widgetAt(m->mapToGlobal(centre)), m);
+            lowest = std::max(lowest, m->mapTo(f.c.client, m->rect().bottomLeft()).y() + 1);
+        }
+        // No taller than that: the lowest marker's end lies a few pixels above what is seen.
+        const int seen = std::min(f.c.client->height(), f.c.frameHaupt->height());
+        if (!fitsPicture)
+            QVERIFY2(seen - lowest <= 10, qPrintable(QString::number(seen - lowest)));
+
+        // Dragged by the mouse across its bar; its place across the bar stays after the release.
+        for (MarkerLabel *m : markers) {
+            const bool across = m == f.c.lblXAchse || m == f.c.lblYTick;
+            const QPoint drag = across ? QPoint(0, -10) : QPoint(-10, 0);
+            const QPoint centre = m->rect().center();
+            const float before = across ? tw::top(m) : tw::left(m);
+            QTest::mousePress(m, Qt::LeftButton, {}, centre);
+            QTest::mouseMove(m, centre + drag);
+            QTest::mouseRelease(m, Qt::LeftButton, {}, centre + drag);
+            QCOMPARE(across ? tw::top(m) : tw::left(m), before - 150);
+        }
     }
 
     void twipsReadBackExactly() {

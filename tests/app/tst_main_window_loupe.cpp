@@ -1,9 +1,13 @@
 #include "form_fixture.h"
 
+#include "app/frm_hilfe.h"
 #include "app/picture_view.h"
 #include "common/ui/twips.h"
 #include "loupe/frm_loupe.h"
+#include "settings/frm_settings.h"
 
+#include <QClipboard>
+#include <QFileInfo>
 #include <QPainter>
 
 namespace tw = qm::twips;
@@ -223,6 +227,125 @@ private slots:
         QVERIFY2(std::abs(appended.x() - target.x()) <= std::abs(tenth.x()) &&
                      std::abs(appended.y() - target.y()) <= std::abs(tenth.y()),
                  qPrintable(f.c.txtErg->toPlainText()));
+    }
+
+    // Over a marker lying on the picture the loupe follows the pointer as over the picture
+    // itself; a press and a drag on the marker still move the marker.
+    void followsOverTheMarkers_data() {
+        QTest::addColumn<QString>("marker");
+        QTest::addColumn<QPoint>("drag");
+        QTest::newRow("X axis") << "lblXAchse" << QPoint(0, 6);
+        QTest::newRow("X tick") << "lblXTick" << QPoint(6, 0);
+        QTest::newRow("Y axis") << "lblYAchse" << QPoint(6, 0);
+        QTest::newRow("Y tick") << "lblYTick" << QPoint(0, 6);
+    }
+    void followsOverTheMarkers() {
+        QFETCH(QString, marker);
+        QFETCH(QPoint, drag);
+        QTemporaryDir dir;
+        StartedForm f(chartWithDot(dir, QSize(800, 600), QPointF(300.3, 200.6), "PNG"));
+        QTest::keyClick(f.get(), Qt::Key_F6);
+        frmLoupe *loupe = loupeOf(f);
+        QVERIFY(loupe->isVisible());
+        PictureView *picture = f.c.imgBild;
+        // The axes laid over the picture by two clicks on it.
+        f.c.txtCoords->setFocus();
+        QTest::keyClick(f.c.txtCoords, Qt::Key_A);
+        QTest::mouseClick(picture, Qt::LeftButton, {}, picture->rect().center() - QPoint(200, 150));
+        QTest::mouseClick(picture, Qt::LeftButton, {}, picture->rect().center() + QPoint(200, 150));
+        QCOMPARE(f->property("AchsenDurchKlick").toInt(), 0);
+
+        // First elsewhere on the picture (a move there re-attaches the bars), then onto the
+        // marker.
+        QTest::mouseMove(picture, picture->rect().center() + QPoint(17, 13));
+        auto *m = f->findChild<MarkerLabel *>(marker);
+        const QPoint on = m->rect().center();
+        const QPoint over = picture->mapFromGlobal(m->mapToGlobal(on));
+        QVERIFY(picture->contentsRect().contains(over));
+        QTest::mouseMove(m, on);
+        QCOMPARE(QApplication::widgetAt(m->mapToGlobal(on)), m);
+        const QRect area = picture->contentsRect();
+        const QSize pixels = picture->pixelSize();
+        const QPointF expected(double(over.x() - area.left()) * pixels.width() / area.width(),
+                               double(over.y() - area.top()) * pixels.height() / area.height());
+        QVERIFY2(std::hypot(loupe->centre().x() - expected.x(),
+                            loupe->centre().y() - expected.y()) < 1e-3,
+                 qPrintable(QStringLiteral("centre %1, %2; pointer over %3, %4")
+                                .arg(loupe->centre().x())
+                                .arg(loupe->centre().y())
+                                .arg(expected.x())
+                                .arg(expected.y())));
+
+        const QPointF before(tw::left(m), tw::top(m));
+        QTest::mousePress(m, Qt::LeftButton, {}, on);
+        QTest::mouseMove(m, on + drag);
+        QTest::mouseRelease(m, Qt::LeftButton, {}, on + drag);
+        QCOMPARE(QPointF(tw::left(m), tw::top(m)), before + QPointF(drag) * 15);
+    }
+
+    // After a click in the loupe the main window's keys that the loupe does not use act as
+    // they do in the main window.
+    void mainWindowKeysFromTheLoupe_data() {
+        QTest::addColumn<QList<QKeyCombination>>("keys");
+        QTest::addColumn<QString>("effect");
+        const auto key = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+            return QKeyCombination(m, k);
+        };
+        QTest::newRow("A") << QList{key(Qt::Key_A)} << "two-click mode";
+        QTest::newRow("H") << QList{key(Qt::Key_H)} << "help mode";
+        QTest::newRow("F2") << QList{key(Qt::Key_F2)} << "lblXAchse";
+        QTest::newRow("F2, Tab") << QList{key(Qt::Key_F2), key(Qt::Key_Tab)} << "lblYAchse";
+        QTest::newRow("L") << QList{key(Qt::Key_L)} << "loupe off";
+        QTest::newRow("F1") << QList{key(Qt::Key_F1)} << "help window";
+        QTest::newRow("F4") << QList{key(Qt::Key_F4)} << "settings";
+        QTest::newRow("Ctrl+S") << QList{key(Qt::Key_S, Qt::ControlModifier)} << "saved";
+        QTest::newRow("Ctrl+V") << QList{key(Qt::Key_V, Qt::ControlModifier)} << "pasted";
+        // The access key of "&Add".
+        QTest::newRow("Alt+A") << QList{key(Qt::Key_A, Qt::AltModifier)} << "added";
+    }
+    void mainWindowKeysFromTheLoupe() {
+        QFETCH(QList<QKeyCombination>, keys);
+        QFETCH(QString, effect);
+        QTemporaryDir dir;
+        const QString path = chartWithDot(dir, QSize(800, 600), QPointF(300.3, 200.6), "PNG");
+        StartedForm f(path);
+        QTest::keyClick(f.get(), Qt::Key_F6);
+        frmLoupe *loupe = loupeOf(f);
+        QWidget *lens = lensOf(f);
+        clickLens(lens, QPoint(lens->width() / 2, lens->height() / 2));
+        QCOMPARE(f.c.txtErg->toPlainText().count(QLatin1Char('\n')), 1);
+        // A click on a window makes it the active one.
+        loupe->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(loupe));
+        const QImage pasted(64, 48, QImage::Format_RGB32);
+        QApplication::clipboard()->setImage(pasted);
+
+        for (const QKeyCombination k : keys)
+            QTest::keyClick(lens, k.key(), k.keyboardModifiers());
+        if (effect == QLatin1String("two-click mode"))
+            QCOMPARE(f->property("AchsenDurchKlick").toInt(), -1);
+        else if (effect == QLatin1String("help mode"))
+            QCOMPARE(f->property("HelpModus").toInt(), -1);
+        else if (effect.startsWith(QLatin1String("lbl")))
+            QCOMPARE(f->property("VerschiebeObjekt").toString(), effect);
+        else if (effect == QLatin1String("loupe off"))
+            QVERIFY(!loupe->isVisible());
+        else if (effect == QLatin1String("help window"))
+            QVERIFY(f->helpWindow() && f->helpWindow()->isVisible());
+        else if (effect == QLatin1String("settings"))
+            QVERIFY(f->settingsStore()->isVisible());
+        else if (effect == QLatin1String("saved"))
+            QVERIFY(QFileInfo(dir.filePath(QStringLiteral("chart.qlm"))).isFile());
+        else if (effect == QLatin1String("pasted"))
+            QCOMPARE(f.c.imgBild->pixelSize(), pasted.size());
+        else if (effect != QLatin1String("added"))
+            QFAIL("unknown effect");
+        // Nothing else was appended: the keys were not taken as loupe clicks. (An access key
+        // clicks its button after a short animation.)
+        QTRY_COMPARE(f.c.txtErg->toPlainText().count(QLatin1Char('\n')),
+                     effect == QLatin1String("added") ? 2 : 1);
+        if (effect != QLatin1String("two-click mode"))
+            QCOMPARE(f->property("AchsenDurchKlick").toInt(), 0);
     }
 
     // A JPEG shown reduced: the loupe shows its own pixels once they arrive.

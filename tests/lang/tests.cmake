@@ -5,3 +5,4 @@ target_compile_definitions(tst_language_file PRIVATE
 
 qm_add_test(tst_window_language ${CMAKE_CURRENT_SOURCE_DIR}/lang/tst_window_language.cpp ui)
 qm_add_test(tst_window_texts ${CMAKE_CURRENT_SOURCE_DIR}/lang/tst_window_texts.cpp ui)
+qm_add_test(tst_message_texts ${CMAKE_CURRENT_SOURCE_DIR}/lang/tst_message_texts.cpp ui)

@@ -1,6 +1,7 @@
 #include "common/ansi_codec.h"
 #include "common/program_info.h"
 #include "lang/language_lookup.h"
+#include "lang/message_texts.h"
 
 #include <QFile>
 #include <QSet>
@@ -68,6 +69,11 @@ private slots:
              {kFileTypesNotAssociatedKey, kNothingToSaveKey, kControlCharacterKey,
               kReplaceForeignKey, kReplaceLinkKey, kReplaceKey, kKeepKey, kFileTooLargeKey})
             add(QString::fromLatin1(key));
+        add(QStringLiteral("[lblLupe.Caption]"));
+        for (const qm::lang::MessageKey &m :
+             {qm::lang::kPictureNotReadable, qm::lang::kNotAProject, qm::lang::kProjectNotReadable,
+              qm::lang::kPictureWithoutProject, qm::lang::kProjectNotSaved})
+            add(QString::fromLatin1(m.key));
     }
     void everyKeyHasBothTexts() {
         QFETCH(QString, key);

@@ -1,3 +1,4 @@
+#include "app/frm_hilfe.h"
 #include "common/module1.h"
 #include "common/program_info.h"
 #include "common/ui/message_box.h"
@@ -194,6 +195,33 @@ private slots:
         f.c.mnuLanguage[0]->trigger();
         QCOMPARE(f.checkMarks(), (QList<bool>{true, false}));
         QCOMPARE(f.c.mnuDatei->title(), QStringLiteral("&File"));
+    }
+
+    // The help window's loupe line, an addition of ours, is in the chosen language: when the
+    // window opens and when the language changes while it is open.
+    void helpWindowLoupeLineFollowsTheLanguage_data() {
+        QTest::addColumn<int>("start");
+        QTest::newRow("English start") << 0;
+        QTest::newRow("German start") << 1;
+    }
+    void helpWindowLoupeLineFollowsTheLanguage() {
+        QFETCH(int, start);
+        QFile shipped(QStringLiteral(QM_SOURCE_DIR "/resources/Sprachen.txt"));
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        LanguageStart f("[Language]\t" + QByteArray::number(start) + "\r\n", shipped.readAll());
+        const auto line = [](int language) {
+            return qm::lang::MeldungLaden(QStringLiteral("[lblLupe.Caption]"), qint16(language));
+        };
+        QVERIFY(line(0).startsWith(QStringLiteral("F6 or L: loupe")));
+        QVERIFY(line(1).startsWith(QStringLiteral("F6 oder L: Lupe")));
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+        QTest::keyClick(f.c.txtCoords, Qt::Key_F1);
+        frmHilfe *help = f->helpWindow();
+        QVERIFY(help && help->isVisible());
+        QCOMPARE(help->lblLupe->text(), line(start));
+        f.c.mnuLanguage[size_t(1 - start)]->trigger();
+        QCOMPARE(help->lblLupe->text(), line(1 - start));
     }
 
     void unusableFileKeepsTexts_data() {

@@ -24,6 +24,7 @@ enum class Window {
     HelpPanel,
     TwoClickPanel,
     TiltPanel,
+    TiltPanelAt180,
     Settings,
     About,
     Association,
@@ -53,7 +54,13 @@ struct OpenWindow {
                 window = f.get();
             break;
         case Window::TiltPanel:
+        case Window::TiltPanelAt180:
             QTest::mouseClick(f.c.picSEM, Qt::LeftButton);
+            if (which == Window::TiltPanelAt180) {
+                // A long factor: 10792.89 (pi is taken as 3.1415).
+                f.c.txtWinkel->selectAll();
+                QTest::keyClicks(f.c.txtWinkel, QStringLiteral("180"));
+            }
             if (f.c.frameSem->isVisible())
                 window = f.get();
             break;
@@ -147,6 +154,8 @@ const char *windowName(Window w) {
         return "main window with two-click panel";
     case Window::TiltPanel:
         return "main window with tilt panel";
+    case Window::TiltPanelAt180:
+        return "main window with tilt panel at 180 degrees";
     case Window::Settings:
         return "settings";
     case Window::About:
@@ -280,9 +289,9 @@ private:
     static void windowsByLanguage() {
         QTest::addColumn<int>("window");
         QTest::addColumn<int>("language");
-        for (Window w :
-             {Window::Main, Window::HelpPanel, Window::TwoClickPanel, Window::TiltPanel,
-              Window::Settings, Window::About, Window::Association, Window::Help, Window::Loupe})
+        for (Window w : {Window::Main, Window::HelpPanel, Window::TwoClickPanel, Window::TiltPanel,
+                         Window::TiltPanelAt180, Window::Settings, Window::About,
+                         Window::Association, Window::Help, Window::Loupe})
             for (int language : {0, 1})
                 QTest::addRow("%s, %s", windowName(w), language == 0 ? "English" : "German")
                     << static_cast<int>(w) << language;

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,8 +25,15 @@ struct RecordingHost : LoupeHost {
     QString readoutAt(QPointF p) override {
         return QStringLiteral("X=%1\r\nY=%2").arg(p.x(), 0, 'f', digits).arg(p.y(), 0, 'f', digits);
     }
+    QList<QKeyCombination> keys;
     void pointedAt(QPointF p) override { pointed << p; }
     void placeAt(QPointF p) override { placed << p; }
+    // A modifier pressed before its key counts for the key only.
+    void otherKey(QKeyEvent *event) override {
+        if (!QList{Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_Meta}.contains(
+                event->key()))
+            keys << event->keyCombination();
+    }
 };
 
 // A picture of coloured squares, one picture pixel each, so each magnified square is visible.
@@ -177,26 +185,36 @@ private slots:
             QVERIFY(label->fontMetrics().horizontalAdvance(line) <= label->contentsRect().width());
     }
 
+    // The arrows move, Space and Enter place; every other key goes to the owner, Tab included.
     void keysMoveTheCentreAndPlace_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
         QTest::addColumn<QPointF>("move");
         QTest::addColumn<bool>("places");
+        QTest::addColumn<bool>("toOwner");
         const Qt::KeyboardModifiers none = Qt::NoModifier;
-        QTest::newRow("Right") << int(Qt::Key_Right) << none << QPointF(1, 0) << false;
-        QTest::newRow("Up") << int(Qt::Key_Up) << none << QPointF(0, -1) << false;
+        const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+        QTest::newRow("Right") << int(Qt::Key_Right) << none << QPointF(1, 0) << false << false;
+        QTest::newRow("Up") << int(Qt::Key_Up) << none << QPointF(0, -1) << false << false;
         QTest::newRow("Shift+Left") << int(Qt::Key_Left) << Qt::KeyboardModifiers(Qt::ShiftModifier)
-                                    << QPointF(-0.125, 0) << false;
+                                    << QPointF(-0.125, 0) << false << false;
         QTest::newRow("Shift+Down") << int(Qt::Key_Down) << Qt::KeyboardModifiers(Qt::ShiftModifier)
-                                    << QPointF(0, 0.125) << false;
-        QTest::newRow("Space") << int(Qt::Key_Space) << none << QPointF() << true;
-        QTest::newRow("Enter") << int(Qt::Key_Return) << none << QPointF() << true;
+                                    << QPointF(0, 0.125) << false << false;
+        QTest::newRow("Space") << int(Qt::Key_Space) << none << QPointF() << true << false;
+        QTest::newRow("Enter") << int(Qt::Key_Return) << none << QPointF() << true << false;
+        QTest::newRow("A") << int(Qt::Key_A) << none << QPointF() << false << true;
+        QTest::newRow("H") << int(Qt::Key_H) << none << QPointF() << false << true;
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << none << QPointF() << false << true;
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << none << QPointF() << false << true;
+        QTest::newRow("F2") << int(Qt::Key_F2) << none << QPointF() << false << true;
+        QTest::newRow("Ctrl+V") << int(Qt::Key_V) << ctrl << QPointF() << false << true;
     }
     void keysMoveTheCentreAndPlace() {
         QFETCH(int, key);
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(QPointF, move);
         QFETCH(bool, places);
+        QFETCH(bool, toOwner);
         const QPointF start(60.5, 40.5);
         m_loupe->setCentre(start);
         m_view->setFocus();
@@ -205,6 +223,10 @@ private slots:
         QCOMPARE(m_host.placed.size(), places ? 1 : 0);
         if (places)
             QVERIFY(near(m_host.placed.first(), start));
+        const QList<QKeyCombination> expected{QKeyCombination(modifiers, Qt::Key(key))};
+        QCOMPARE(m_host.keys, toOwner ? expected : QList<QKeyCombination>());
+        // The lens keeps the keyboard.
+        QCOMPARE(m_loupe->focusWidget(), m_view);
     }
 
     // Each picture pixel is a sharp square of magnification × magnification screen pixels.
