@@ -6,3 +6,5 @@ qm_add_test(tst_project_window ${CMAKE_CURRENT_SOURCE_DIR}/storage/tst_project_w
 if(NOT WIN32)
   qm_add_test(tst_full_disk ${CMAKE_CURRENT_SOURCE_DIR}/storage/tst_full_disk.cpp core)
 endif()
+qm_add_test(tst_page_project_name ${CMAKE_CURRENT_SOURCE_DIR}/storage/tst_page_project_name.cpp core)
+qm_add_test(tst_pdf_settings ${CMAKE_CURRENT_SOURCE_DIR}/storage/tst_pdf_settings.cpp core)
