@@ -1,11 +1,15 @@
 #include "picture/full_resolution_source.h"
 
-#include "picture/loaded_picture.h"
-
 #include <QPainter>
 #include <cmath>
 
 namespace qm {
+namespace {
+
+// As large as a picture may be decoded (kAllocationLimitMiB of the loader).
+constexpr double kMaxBytes = 1024.0 * 1024 * 1024;
+
+} // namespace
 
 QImage FullResolutionSource::scaledRegion(const QRect &rect, double scale) const {
     if (!(scale > 0) || !std::isfinite(scale))
@@ -14,8 +18,7 @@ QImage FullResolutionSource::scaledRegion(const QRect &rect, double scale) const
     const QRect drawn(0, 0, int(std::min(std::ceil(own.width() * scale), 2.0e9)),
                       int(std::min(std::ceil(own.height() * scale), 2.0e9)));
     const QRect clipped = rect.intersected(drawn);
-    if (clipped.isEmpty() ||
-        double(clipped.width()) * clipped.height() * 4 > double(kAllocationLimitMiB) * 1024 * 1024)
+    if (clipped.isEmpty() || double(clipped.width()) * clipped.height() * 4 > kMaxBytes)
         return QImage();
     // The own pixels that reach into the clipped rectangle.
     const int x0 = int(std::floor(clipped.left() / scale));
