@@ -76,6 +76,17 @@ PdfPageLoad loadPdfPage(const QString &path, int page, int dpi, QSize screen) {
     return loadPdfPage(opened.document, page, dpi, screen);
 }
 
+QFuture<PdfDocument::Opened> openPdfInBackground(const QString &path) {
+    auto promise = std::make_shared<QPromise<PdfDocument::Opened>>();
+    QFuture<PdfDocument::Opened> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, path] {
+        promise->addResult(PdfDocument::open(path));
+        promise->finish();
+    });
+    return future;
+}
+
 QFuture<PdfPageLoad> loadPdfPageInBackground(std::shared_ptr<const PdfDocument> document, int page,
                                              int dpi, QSize screen,
                                              std::chrono::milliseconds limit) {

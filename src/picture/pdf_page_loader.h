@@ -37,6 +37,9 @@ PdfPageLoad loadPdfPage(const std::shared_ptr<const PdfDocument> &document, int 
 // The same for a file, opened first.
 PdfPageLoad loadPdfPage(const QString &path, int page, int dpi, QSize screen);
 
+// PdfDocument::open on a worker thread: a large file is read without the caller waiting.
+QFuture<PdfDocument::Opened> openPdfInBackground(const QString &path);
+
 // loadPdfPage on a worker thread: the caller never waits. Cancelling the future abandons the
 // drawing.
 QFuture<PdfPageLoad>

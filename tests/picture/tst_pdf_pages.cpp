@@ -136,6 +136,8 @@ private slots:
     void loading();
     void slowPageIsAbandoned();
     void backgroundLoadNeverBlocks();
+    void backgroundOpening_data();
+    void backgroundOpening();
     void backgroundLoadCanBeCancelled();
     void sharpSquaresFromBitmapSources_data();
     void sharpSquaresFromBitmapSources();
@@ -560,6 +562,27 @@ void TestPdfPages::backgroundLoadNeverBlocks() {
     QCOMPARE(future.resultCount(), 1);
     QCOMPARE(future.result().status, PdfStatus::Ok);
     QCOMPARE(future.result().picture.pixelSize, document->pixelSize(1, 300));
+}
+
+void TestPdfPages::backgroundOpening_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<PdfStatus>("status");
+    QTest::newRow("good") << pdf::numberedPages(3) << PdfStatus::Ok;
+    QTest::newRow("locked") << fileBytes(fixture("locked-rc4.pdf")) << PdfStatus::Locked;
+    QTest::newRow("cut off") << pdf::numberedPages(3).left(500) << PdfStatus::Damaged;
+}
+
+void TestPdfPages::backgroundOpening() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(PdfStatus, status);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("paper.pdf"));
+    QVERIFY(writeFile(path, bytes));
+    QFuture<PdfDocument::Opened> future = qm::openPdfInBackground(path);
+    QTRY_VERIFY_WITH_TIMEOUT(future.isFinished(), 10000);
+    QCOMPARE(future.resultCount(), 1);
+    QCOMPARE(future.result().status, status);
+    QCOMPARE(bool(future.result().document), status == PdfStatus::Ok);
 }
 
 void TestPdfPages::backgroundLoadCanBeCancelled() {
