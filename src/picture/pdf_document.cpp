@@ -17,6 +17,8 @@ namespace {
 constexpr qsizetype kHeadBytes = 1024; // "%PDF-" may follow a little junk
 constexpr qsizetype kTailBytes = 1024; // "%%EOF" lies this close to the end
 constexpr size_t kMaxIdle = 4;         // documents kept for the next drawing
+// No honest PDF has more pages; a file that claims more is broken.
+constexpr int kMaxPages = 1000000;
 // Poppler takes pixel positions as int.
 constexpr double kMaxCoordinate = 2.0e9;
 
@@ -108,7 +110,7 @@ PdfDocument::Opened PdfDocument::fromBytes(const QByteArray &bytes) {
     if (slot->document->isLocked())
         return {PdfStatus::Locked, nullptr};
     const int pages = slot->document->numPages();
-    if (pages < 1)
+    if (pages < 1 || pages > kMaxPages)
         return {PdfStatus::Damaged, nullptr};
     document->m_pages = pages;
     document->m_sizes.assign(size_t(pages), QSizeF());

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <cmath>
 #include <sys/stat.h>
+#include <thread>
 
 using qm::PdfDocument;
 using qm::PdfStatus;
@@ -126,6 +127,7 @@ private slots:
     void finerDrawingKeepsPositions_data();
     void finerDrawingKeepsPositions();
     void regionsJoinWithoutSeams();
+    void regionsOnManyThreadsAtOnce();
     void bitmapShowsItsOwnPixels_data();
     void bitmapShowsItsOwnPixels();
     void turnedPage();
@@ -380,6 +382,36 @@ void TestPdfPages::regionsJoinWithoutSeams() {
     // A region reaching beyond the page is clipped to it.
     QCOMPARE(source.region(QRect(whole.width() - 10, -5, 50, 20)).size(), QSize(10, 15));
     QVERIFY(source.region(QRect(whole.width(), 0, 10, 10)).isNull());
+}
+
+void TestPdfPages::regionsOnManyThreadsAtOnce() {
+    // Pages with text, drawn exactly on four threads at once, each from a document of its own:
+    // the same pixels as drawn one after another.
+    const auto document = opened(pdf::numberedPages(4));
+    QVERIFY(document);
+    const double dpi = 200;
+    QList<QImage> alone;
+    for (int page = 1; page <= 4; ++page)
+        alone << document->render(page, dpi, QRect(QPoint(0, 0), document->pixelSize(page, dpi)))
+                     .image;
+    QList<QImage> together(4);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i)
+        threads.emplace_back([&, i] {
+            for (int round = 0; round < 3; ++round)
+                together[i] =
+                    document
+                        ->render(i + 1, dpi, QRect(QPoint(0, 0), document->pixelSize(i + 1, dpi)))
+                        .image;
+        });
+    for (std::thread &t : threads)
+        t.join();
+    for (int i = 0; i < 4; ++i) {
+        QVERIFY(!alone[i].isNull());
+        QCOMPARE(together[i], alone[i]);
+    }
+    // Different pages, different pixels: the number drawn on each.
+    QVERIFY(alone[0] != alone[1]);
 }
 
 void TestPdfPages::bitmapShowsItsOwnPixels_data() {
