@@ -224,8 +224,9 @@ PdfDocument::Rendered PdfDocument::render(int page, double dpi, const QRect &rec
         return {PdfStatus::TimedOut, {}};
     if (image.isNull() || image.size() != rect.size())
         return {PdfStatus::Damaged, {}};
+    // In place: a band of a large page is not copied.
     if (image.format() != QImage::Format_RGB32)
-        image = image.convertToFormat(QImage::Format_RGB32);
+        image.convertTo(QImage::Format_RGB32);
     return {PdfStatus::Ok, std::move(image)};
 }
 

@@ -136,6 +136,7 @@ private slots:
     void hugePage();
     void loading_data();
     void loading();
+    void journalPageShowsWithinOneSecond();
     void slowPageIsAbandoned();
     void backgroundLoadNeverBlocks();
     void backgroundOpening_data();
@@ -563,6 +564,20 @@ void TestPdfPages::loading() {
     QVERIFY(dark);
 }
 
+void TestPdfPages::journalPageShowsWithinOneSecond() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("paper.pdf"));
+    QVERIFY(writeFile(path, pdf::journalPage()));
+    QElapsedTimer clock;
+    clock.start();
+    const qm::PdfPageLoad load = qm::loadPdfPage(path, 1, 300, QSize(1920, 1080));
+    const qint64 ms = clock.elapsed();
+    QCOMPARE(load.status, PdfStatus::Ok);
+    QCOMPARE(load.picture.pixelSize, QSize(2479, 3508));
+    qInfo("journal page shown after %lld ms", ms);
+    QVERIFY2(ms <= 1000, qPrintable(QStringLiteral("%1 ms").arg(ms)));
+}
+
 void TestPdfPages::slowPageIsAbandoned() {
     const auto document = opened(pdf::slowPage());
     QVERIFY(document);
@@ -695,6 +710,9 @@ void TestPdfPages::memoryAt1200Dpi() {
                 p.drawLine(QPointF(50 + i * 12, 50), QPointF(545 - i * 12, 790));
         });
     }
+#ifdef __SANITIZE_ADDRESS__
+    QSKIP("AddressSanitizer keeps freed memory in quarantine: the peak says nothing here");
+#endif
     if (!resetPeakMemory())
         QSKIP("the peak memory cannot be reset here");
     const qint64 before = residentKiB();

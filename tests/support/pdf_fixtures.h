@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSizeF>
+#include <cmath>
 #include <functional>
 
 // PDFs made in the tests: by QPdfWriter as a program writes them, and by hand where QPdfWriter
@@ -91,6 +92,31 @@ inline QByteArray bitmapPage() {
         p.drawImage(QRectF(100, 100, 80, 80), checkerBitmap(16));
     });
 }
+// A journal page: A4, two columns of text, a vector chart and a small photograph.
+inline QByteArray journalPage() {
+    return written(QSizeF(595, 842), 1, [](QPainter &p, int) {
+        QFont font = p.font();
+        font.setPointSizeF(8.5);
+        p.setFont(font);
+        for (int column = 0; column < 2; ++column)
+            for (int line = 0; line < 75; ++line)
+                p.drawText(QPointF(50 + column * 260, 60 + line * 10.2),
+                           QStringLiteral("Line %1 of the column: measured values of the sample "
+                                          "agree within their errors.")
+                               .arg(line));
+        p.fillRect(QRectF(60, 420, 230, 160), Qt::white);
+        p.setPen(QPen(Qt::black, 0.8));
+        p.drawRect(QRectF(80, 430, 200, 130));
+        QPolygonF curve;
+        for (int i = 0; i <= 100; ++i)
+            curve << QPointF(80 + 2 * i, 560 - 120 * (1 - std::exp(-i / 25.0)));
+        p.setPen(QPen(Qt::red, 1));
+        p.drawPolyline(curve);
+        p.fillRect(QRectF(320, 420, 220, 160), Qt::white);
+        p.drawImage(QRectF(330, 430, 200, 140), checkerBitmap(32));
+    });
+}
+
 // A page so full of short lines that drawing it takes a while.
 inline QByteArray slowPage(int lines = 40000) {
     return written(QSizeF(400, 400), 1, [lines](QPainter &p, int) {
