@@ -1,9 +1,12 @@
 #include "about/frm_about.h"
 
+#include "common/module1.h"
 #include "common/program_info.h"
 #include "common/ui/drawings.h"
 #include "common/ui/placement.h"
 #include "common/ui/twips.h"
+#include "lang/language_lookup.h"
+#include "picture/pdf_document.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -78,6 +81,7 @@ frmAbout::frmAbout(QWidget *main)
     Label2->installEventFilter(this);
 
     Label1 = qm::designLabel(this, "Label1", QStringLiteral("Qt 6"), 5280, 3840, 855, 255);
+    lblParts = qm::designLabel(this, "lblParts", QString(), 1890, 3390, 3885, 240);
 
     cmdOK = qm::place(new QPushButton(QStringLiteral("OK"), this), "cmdOK", 4725, 240, 1260, 345);
     cmdOK->setDefault(true);
@@ -99,6 +103,11 @@ void frmAbout::LabelAusfüllen() {
     setWindowTitle(QLatin1String(qm::kTitle) + QLatin1Char(' ') + version);
     lblTitle->setText(QLatin1String(qm::kTitle));
     lblVersion->setText(version);
+    // An index beyond the lookups' range finds no column, as everywhere.
+    const qint32 language = Module1::gSprachIndex;
+    const qint16 index = language < 0 || language > 1 ? qint16(-1) : qint16(language);
+    lblParts->setText(qm::lang::MeldungLaden(QStringLiteral("[lblParts.Caption]"), index)
+                          .replace(QLatin1String("%1"), qm::PdfDocument::engineVersion()));
 
     // The link names where the manual lies; a long folder is shortened in the middle.
     const QString manual = QDir::toNativeSeparators(manualPath());

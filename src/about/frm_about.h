@@ -32,6 +32,8 @@ public:
     std::array<QFrame *, 2> Line1{};
     QLabel *Label2 = nullptr;
     QLabel *Label1 = nullptr;
+    // Not in the window design: the library that draws PDF pages, with its licence.
+    QLabel *lblParts = nullptr;
     QPushButton *cmdOK = nullptr;
 
 public slots:

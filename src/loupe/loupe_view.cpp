@@ -68,6 +68,18 @@ QRect LoupeView::shownPixels() const {
     return QRect(x0, y0, x1 - x0, y1 - y0).intersected(QRect(QPoint(), m_tiles.size()));
 }
 
+QRect LoupeView::finerPixels() const {
+    const double m = m_magnification;
+    // Finer pixel i covers the picture positions [i / m, (i + 1) / m).
+    const QPointF topLeft = (m_centre - middle() / m) * m;
+    const int x0 = int(std::floor(topLeft.x()));
+    const int y0 = int(std::floor(topLeft.y()));
+    const QRect reach(x0, y0, int(std::ceil(topLeft.x() + width())) - x0,
+                      int(std::ceil(topLeft.y() + height())) - y0);
+    return reach.intersected(QRect(0, 0, m_tiles.size().width() * m_magnification,
+                                   m_tiles.size().height() * m_magnification));
+}
+
 void LoupeView::setMark(std::optional<QPointF> mark) {
     m_mark = mark;
     update();
@@ -84,6 +96,13 @@ void LoupeView::paintEvent(QPaintEvent *) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         const QPointF at = toWidget(QPointF(wanted.topLeft()));
         painter.drawImage(QRectF(at, QSizeF(wanted.size()) * m), pixels);
+        // A page that draws finer (a PDF) shows its detail at this magnification, once drawn.
+        if (m_tiles.drawsFiner()) {
+            const QRect finer = finerPixels();
+            const QImage detail = m_tiles.finer(finer, m_magnification);
+            if (!detail.isNull())
+                painter.drawImage(toWidget(QPointF(finer.topLeft()) / m), detail);
+        }
     }
 
     // A thin cross-hair with a gap, one screen pixel wide and black in white, so it shows on any

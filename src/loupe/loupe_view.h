@@ -33,6 +33,8 @@ public:
     std::optional<QPointF> mark() const { return m_mark; }
     // The picture pixels that reach into the view.
     QRect shownPixels() const;
+    // The pixels of the picture drawn magnification times finer that reach into the view.
+    QRect finerPixels() const;
     // The widget position that shows a picture position.
     QPointF toWidget(QPointF position) const;
 

@@ -8,26 +8,37 @@ namespace qm {
 RegionTiles::RegionTiles(QObject *parent) : QObject(parent) {
     // One decoder at a time: a second would only halve the speed of the one the loupe needs.
     m_pool.setMaxThreadCount(1);
+    m_finePool.setMaxThreadCount(1);
 }
 
 RegionTiles::~RegionTiles() {
     // A decode still running posts back to this object; it must end first.
     m_pool.clear();
     m_pool.waitForDone();
+    m_finePool.clear();
+    m_finePool.waitForDone();
 }
 
 void RegionTiles::setPicture(std::shared_ptr<const FullResolutionSource> full,
                              const QImage &shown) {
     m_pool.clear();
+    m_finePool.clear();
     ++m_generation;
     m_tiles.clear();
     m_lastUse.clear();
     m_failed.clear();
     m_busy = false;
+    m_fine = QImage();
+    m_fineRect = QRect();
+    m_fineScale = 0;
+    m_fineBusy = false;
+    m_fineWantedScale = 0;
+    m_fineFailedScale = 0;
     m_shown = shown.isNull() ? QImage() : shown.convertToFormat(QImage::Format_RGB32);
     m_size = full ? full->size() : m_shown.size();
-    // A source no larger than the shown copy adds nothing but waiting.
-    m_full = full && full->size() != m_shown.size() ? std::move(full) : nullptr;
+    // A source no larger than the shown copy adds nothing but waiting, unless it draws finer.
+    m_full =
+        full && (full->size() != m_shown.size() || full->drawsFiner()) ? std::move(full) : nullptr;
     // A JPEG parks its decoders down the picture now, so the first look anywhere is quick.
     if (m_full)
         m_full->prepare();
@@ -163,6 +174,72 @@ void RegionTiles::deliver(quint64 generation, const QHash<Key, QImage> &tiles,
         else
             store(key, *found);
     }
+    emit tilesArrived();
+}
+
+QImage RegionTiles::finer(const QRect &rect, int scale) {
+    if (!drawsFiner() || rect.isEmpty() || scale < 1)
+        return QImage();
+    if (scale == m_fineScale && m_fineRect.contains(rect))
+        return m_fine.copy(rect.translated(-m_fineRect.topLeft()));
+    if (scale == m_fineFailedScale && m_fineFailedRect.contains(rect))
+        return QImage();
+    if (m_fineBusy) {
+        m_fineWantedRect = rect;
+        m_fineWantedScale = scale;
+    } else {
+        drawFiner(rect, scale);
+    }
+    return QImage();
+}
+
+void RegionTiles::drawFiner(const QRect &rect, int scale) {
+    m_fineBusy = true;
+    m_fineWantedScale = 0;
+    // A quarter more on every side: the pointer's next small moves need no drawing.
+    const QRect wider =
+        rect.adjusted(-rect.width() / 4, -rect.height() / 4, rect.width() / 4, rect.height() / 4);
+    const std::shared_ptr<const FullResolutionSource> full = m_full;
+    const quint64 generation = m_generation;
+    m_finePool.start([this, full, generation, wider, scale] {
+        // Drawn over the whole wider rectangle, white where it reaches beyond the picture.
+        QImage image(wider.size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        const QImage drawn = full->scaledRegion(wider, scale);
+        const QRect page = wider.intersected(
+            QRect(0, 0, full->size().width() * scale, full->size().height() * scale));
+        if (!drawn.isNull() && drawn.size() == page.size()) {
+            QPainter painter(&image);
+            painter.drawImage(page.topLeft() - wider.topLeft(), drawn);
+        } else if (!page.isEmpty()) {
+            image = QImage(); // not drawn: the squares stay
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, wider, scale, image] {
+                deliverFiner(generation, wider, scale, image);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void RegionTiles::deliverFiner(quint64 generation, const QRect &rect, int scale,
+                               const QImage &image) {
+    if (generation != m_generation)
+        return;
+    m_fineBusy = false;
+    if (!image.isNull()) {
+        m_fine = image;
+        m_fineRect = rect;
+        m_fineScale = scale;
+    } else {
+        m_fineFailedRect = rect;
+        m_fineFailedScale = scale;
+    }
+    // The latest wish, unless what arrived serves it.
+    if (m_fineWantedScale > 0 &&
+        !(m_fineWantedScale == m_fineScale && m_fineRect.contains(m_fineWantedRect)))
+        drawFiner(m_fineWantedRect, m_fineWantedScale);
     emit tilesArrived();
 }
 

@@ -37,6 +37,13 @@ public:
     // Whether every tile under rect is at full resolution now.
     bool isFullResolution(const QRect &rect) const;
 
+    // Whether the picture can be drawn finer than its own pixels (a PDF page).
+    bool drawsFiner() const { return m_full && m_full->drawsFiner(); }
+    // The picture drawn `scale` times finer over `rect` (in those finer pixels), when that
+    // drawing is at hand; else null, and it is drawn in the background (`tilesArrived` tells
+    // when). Only the latest wish is drawn.
+    QImage finer(const QRect &rect, int scale);
+
 signals:
     void tilesArrived();
 
@@ -48,6 +55,8 @@ private:
     void store(Key key, const QImage &tile);
     void request(const QList<Key> &missing);
     void deliver(quint64 generation, const QHash<Key, QImage> &tiles, const QList<Key> &asked);
+    void drawFiner(const QRect &rect, int scale);
+    void deliverFiner(quint64 generation, const QRect &rect, int scale, const QImage &image);
 
     std::shared_ptr<const FullResolutionSource> m_full; // empty while m_shown is full resolution
     QImage m_shown;
@@ -59,6 +68,16 @@ private:
     bool m_busy = false; // a read runs in the background
     quint64 m_generation = 0;
     QThreadPool m_pool;
+    // The latest finer drawing, a little larger than asked so small moves find it at hand.
+    QImage m_fine;
+    QRect m_fineRect;
+    int m_fineScale = 0;
+    bool m_fineBusy = false;
+    QRect m_fineWantedRect; // asked for while a drawing ran
+    int m_fineWantedScale = 0;
+    QRect m_fineFailedRect; // a drawing that failed is not asked for again
+    int m_fineFailedScale = 0;
+    QThreadPool m_finePool;
 };
 
 } // namespace qm

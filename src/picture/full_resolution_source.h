@@ -19,6 +19,15 @@ public:
     virtual QImage region(const QRect &rect) const = 0;
     // Makes later regions quicker to read, in the background; by default nothing to do.
     virtual void prepare() const {}
+
+    // The picture drawn `scale` times finer than its own pixels: the pixels of `rect`, given in
+    // those finer pixels and clipped to the picture drawn so, as RGB32. Finer pixel i covers the
+    // picture positions [i / scale, (i + 1) / scale). By default the picture's own pixels
+    // enlarged as sharp squares; a source that can draw finer (a PDF page) draws afresh. Null
+    // when they cannot be read or would be too large. Safe to call from several threads.
+    virtual QImage scaledRegion(const QRect &rect, double scale) const;
+    // Whether scaledRegion shows detail finer than the picture's own pixels.
+    virtual bool drawsFiner() const { return false; }
 };
 
 } // namespace qm

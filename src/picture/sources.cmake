@@ -1,6 +1,6 @@
 # Pixel code: pictures, their sources and what is found in their pixels; no widgets.
 target_sources(quillmeter_pixels PRIVATE
-  picture/full_resolution_source.h picture/loaded_picture.h
+  picture/full_resolution_source.h picture/full_resolution_source.cpp picture/loaded_picture.h
   picture/image_source.h picture/image_source.cpp
   picture/jpeg_region_source.h picture/jpeg_region_source.cpp
   picture/oriented_source.h picture/oriented_source.cpp
@@ -10,6 +10,10 @@ target_sources(quillmeter_pixels PRIVATE
   picture/png_decoder.h picture/png_decoder.cpp
   picture/tiled_picture.h picture/tiled_picture.cpp
   picture/marker_snap.h picture/marker_snap.cpp
+  picture/pdf_document.h picture/pdf_document.cpp
+  picture/pdf_page_source.h picture/pdf_page_source.cpp
+  picture/pdf_page_loader.h picture/pdf_page_loader.cpp
+  picture/pdf_thumbnails.h picture/pdf_thumbnails.cpp
 )
 
 # libpng is Qt's own PNG library, so it is mapped already; LZ4 packs the full-resolution tiles.
@@ -19,3 +23,8 @@ find_path(LZ4_INCLUDE_DIR lz4.h REQUIRED)
 find_library(LZ4_LIBRARY lz4 REQUIRED)
 target_include_directories(quillmeter_pixels PRIVATE ${LZ4_INCLUDE_DIR})
 target_link_libraries(quillmeter_pixels PRIVATE PNG::PNG ${LZ4_LIBRARY} Threads::Threads JPEG::JPEG)
+
+# PDF pages are drawn by Poppler's Qt 6 binding (Debian's libpoppler-qt6-dev).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(POPPLER_QT6 REQUIRED IMPORTED_TARGET GLOBAL poppler-qt6)
+target_link_libraries(quillmeter_pixels PRIVATE PkgConfig::POPPLER_QT6)

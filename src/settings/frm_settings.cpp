@@ -14,6 +14,7 @@
 #include "lang/language_lookup.h"
 #include "lang/text_targets.h"
 #include "settings/click_label.h"
+#include "storage/pdf_settings.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <cmath>
 #include <limits>
 
@@ -75,7 +77,8 @@ void setTextIfChanged(QLineEdit *box, const QString &text) {
 
 } // namespace
 
-frmSettings::frmSettings(SettingsHost *host) : QDialog(host->hostWindow()), m_host(host) {
+frmSettings::frmSettings(SettingsHost *host, const QString &pdfSettingsPath)
+    : QDialog(host->hostWindow()), m_host(host), m_pdfSettingsPath(pdfSettingsPath) {
     setObjectName(QStringLiteral("frmSettings"));
     setWindowTitle(QStringLiteral("Einstellungen"));
     // A tool window: a title and a close button, no minimise, maximise or taskbar entry.
@@ -135,6 +138,15 @@ void frmSettings::createControls() {
     }
     cmdStandard = qm::place(new QPushButton(QStringLiteral("&Standard"), Frame1),
                             QStringLiteral("cmdStandard"), 120, 2340, 1335, 375);
+    lblPdfResolution = qm::place(new QLabel(QStringLiteral("PDF-Auflösung (dpi)"), Frame1),
+                                 QStringLiteral("lblPdfResolution"), 2640, 2400, 2640, 252);
+    lblPdfResolution->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    spnPdfResolution =
+        qm::place(new QSpinBox(Frame1), QStringLiteral("spnPdfResolution"), 5400, 2340, 1080, 330);
+    spnPdfResolution->setRange(qm::kMinPdfDpi, qm::kMaxPdfDpi);
+    spnPdfResolution->setValue(qm::readPdfSettings(m_pdfSettingsPath).dpi);
+    // Taken when typing ends (Enter, leaving the box) or by the arrows, not at every digit.
+    spnPdfResolution->setKeyboardTracking(false);
 
     Frame2 = qm::place(new QGroupBox(QStringLiteral("Achsengrößen angleichen (falls nur eine Achse "
                                                     "gegeben ist) im Programm: F3"),
@@ -197,6 +209,8 @@ void frmSettings::connectControls() {
                 [this, i] { txtMausCursorAchsen->setText(QString::number(i + 1)); });
     }
     connect(cmdStandard, &QPushButton::clicked, this, &frmSettings::cmdStandard_Click);
+    connect(spnPdfResolution, &QSpinBox::valueChanged, this,
+            [this](int dpi) { qm::writePdfSettings(qm::PdfSettings{dpi}, m_pdfSettingsPath); });
     // Any change of the box lays the picture out again, also one made by a program step.
     connect(chkBildStretch, &QCheckBox::toggled, this, [this] { m_host->Form_Resize(); });
     connect(ImgXgleichY, &ClickLabel::clicked, this, &frmSettings::CropXGleichY);
@@ -210,6 +224,10 @@ void frmSettings::connectControls() {
 }
 
 // --- the settings store ---
+
+QString frmSettings::defaultPdfSettingsPath() {
+    return qm::pdfSettingsPath();
+}
 
 int frmSettings::axisThickness() const {
     return wholeOr(txtAchsendicke, kDefaultAxisThickness);
@@ -299,6 +317,10 @@ void frmSettings::SpracheEinstellen() {
     for (const qm::lang::LanguageKey &row : qm::lang::settingsDialogKeys())
         qm::lang::setTargetText(targets.find(row.control), row.property,
                                 qm::lang::MeldungLaden(row.key, index));
+    lblPdfResolution->setText(
+        qm::lang::MeldungLaden(QStringLiteral("[lblPdfResolution.Caption]"), index));
+    spnPdfResolution->setToolTip(
+        qm::lang::MeldungLaden(QStringLiteral("[spnPdfResolution.ToolTipText]"), index));
 }
 
 // --- showing and hiding ---

@@ -8,6 +8,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class ClickLabel;
 class SettingsHost;
 
@@ -17,7 +18,9 @@ class SettingsHost;
 class frmSettings : public QDialog {
     Q_OBJECT
 public:
-    explicit frmSettings(SettingsHost *host);
+    // `pdfSettingsPath` is where the resolution of PDF pages is kept.
+    explicit frmSettings(SettingsHost *host,
+                         const QString &pdfSettingsPath = defaultPdfSettingsPath());
 
     // --- the settings store ---
     QLineEdit *txtAchsendicke = nullptr;      // marker thickness, 1 to 15, 14 twips each
@@ -55,6 +58,10 @@ public:
     ClickLabel *ImgXgleichY = nullptr;
     ClickLabel *ImgYgleichX = nullptr;
     QPushButton *cmdAchsenHerstelen = nullptr;
+    // Not a project setting: the resolution PDF pages are drawn at, kept in its own file from
+    // one run to the next and read when a page is opened.
+    QLabel *lblPdfResolution = nullptr;
+    QSpinBox *spnPdfResolution = nullptr;
 
     // Hides the dialog and gives the main window back to the user.
     void DiesesFrmAusschalten();
@@ -83,6 +90,7 @@ protected:
     void reject() override;
 
 private:
+    static QString defaultPdfSettingsPath();
     void createControls();
     void connectControls();
     // Key preview: the dialog sees every key before the control that has the focus.
@@ -94,4 +102,5 @@ private:
     void txtAchsenfarbe_Change();
 
     SettingsHost *m_host;
+    QString m_pdfSettingsPath;
 };

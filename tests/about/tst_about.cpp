@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QFrame>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace tw = qm::twips;
@@ -31,6 +32,8 @@ private slots:
     void linkOpensManual();
     void builtProgramOpensManual();
     void descriptionFollowsLanguage();
+    void namesPopplerWithItsLicence_data();
+    void namesPopplerWithItsLicence();
 };
 
 namespace {
@@ -199,6 +202,33 @@ void TestAbout::descriptionFollowsLanguage() {
     QTest::keyClick(about, Qt::Key_Escape);
     f->SpracheAusgewählt(0);
     QCOMPARE(about->lblDescription->text(), english);
+}
+
+void TestAbout::namesPopplerWithItsLicence_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("English") << 0 << QStringLiteral("PDF pages: Poppler %1, GPL 2 or 3");
+    QTest::newRow("German") << 1 << QStringLiteral("PDF-Seiten: Poppler %1, GPL 2 oder 3");
+}
+
+void TestAbout::namesPopplerWithItsLicence() {
+    QFETCH(int, language);
+    QFETCH(QString, text);
+    StartedForm f;
+    f.c.mnuLanguage[language]->trigger();
+    frmAbout *about = openAbout(f);
+    QVERIFY(about);
+    compareRect(about->lblParts, 1890, 3390, 3885, 240);
+    const QString shown = about->lblParts->text();
+    // The version of the library the program runs with, e.g. "22.12.0".
+    const QStringList around = text.split(QStringLiteral("%1"));
+    QCOMPARE(around.size(), 2);
+    const QRegularExpression pattern(QStringLiteral("^") + QRegularExpression::escape(around[0]) +
+                                     QStringLiteral("\\d+\\.\\d+(\\.\\d+)?") +
+                                     QRegularExpression::escape(around[1]) + QStringLiteral("$"));
+    QVERIFY2(pattern.match(shown).hasMatch(), qPrintable(shown));
+    const QFontMetrics fm(about->lblParts->font());
+    QVERIFY(fm.horizontalAdvance(shown) <= about->lblParts->contentsRect().width());
 }
 
 QTEST_MAIN(TestAbout)

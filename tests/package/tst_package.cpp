@@ -167,6 +167,7 @@ void TestPackage::dependencies_data() {
     QTest::newRow("C library") << QStringLiteral("libc6");
     QTest::newRow("Qt Core") << QStringLiteral("libqt6core6");
     QTest::newRow("Qt Widgets") << QStringLiteral("libqt6widgets6");
+    QTest::newRow("Poppler for PDF pages") << QStringLiteral("libpoppler-qt6-3");
     // Loaded by Qt at run time.
     QTest::newRow("platform plugins") << QStringLiteral("qt6-qpa-plugins");
     QTest::newRow("TIFF and WebP readers") << QStringLiteral("qt6-image-formats-plugins");

@@ -2,6 +2,7 @@
 // random sequence of real events, with the invariants checked after every action. Prints one
 // line at the end; a failure names the seed and the action that reproduces it.
 #include "hostile_files.h"
+#include "pdf_fixtures.h"
 
 #include "app/form1.h"
 #include "common/program_info.h"
@@ -271,6 +272,20 @@ std::vector<PoolFile> makePool(const QString &dir, const QString &languageFile) 
     add(QStringLiteral("elsewhere.qlm"), goodProject("../gone/missing.png", 500));
     for (const hostile::File &f : hostile::files())
         add(f.name, f.bytes);
+    // PDFs: a chart, several pages, a page's project, and broken ones.
+    const QByteArray pages = pdf::numberedPages(5);
+    add(QStringLiteral("paper.pdf"), pdf::vectorChart());
+    add(QStringLiteral("paper.p1.qlm"), goodProject("paper.pdf", 6));
+    add(QStringLiteral("pages.pdf"), pages);
+    add(QStringLiteral("scan.pdf"), pdf::bitmapPage());
+    add(QStringLiteral("cut.pdf"), pages.left(pages.size() / 2));
+    add(QStringLiteral("huge page.pdf"), pdf::handMade({"0 g 0 0 9 9 re f"}, QSizeF(14400, 14400)));
+    add(QStringLiteral("no pages.pdf"), pdf::handMade({}, QSizeF(100, 100)));
+    add(QStringLiteral("garbage.pdf"), "%PDF-1.7\n" + hostile::randomBytes(3000) + "\n%%EOF\n");
+    QFile locked(QStringLiteral(QM_SOURCE_DIR "/tests/picture/fixtures/locked-aes256.pdf"));
+    if (locked.open(QIODevice::ReadOnly))
+        add(QStringLiteral("locked.pdf"), locked.readAll());
+    pool.push_back({QDir(dir).filePath(QStringLiteral("pipe.pdf")), {}, PoolFile::Pipe});
     pool.push_back({QDir(dir).filePath(QStringLiteral("pipe.png")), {}, PoolFile::Pipe});
     pool.push_back({QDir(dir).filePath(QStringLiteral("pipe.qlm")), {}, PoolFile::Pipe});
     pool.push_back({QDir(dir).filePath(QStringLiteral("folder.jpg")), {}, PoolFile::Folder});

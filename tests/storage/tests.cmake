@@ -12,3 +12,5 @@ qm_add_test(tst_project_block ${CMAKE_CURRENT_SOURCE_DIR}/storage/tst_project_bl
 if(NOT WIN32)
   qm_add_test(tst_writer_links ${CMAKE_CURRENT_SOURCE_DIR}/storage/tst_writer_links.cpp ui)
 endif()
+qm_add_test(tst_page_project_name ${CMAKE_CURRENT_SOURCE_DIR}/storage/tst_page_project_name.cpp core)
+qm_add_test(tst_pdf_settings ${CMAKE_CURRENT_SOURCE_DIR}/storage/tst_pdf_settings.cpp core)
