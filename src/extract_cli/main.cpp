@@ -77,8 +77,9 @@ int run(const QStringList &arguments) {
     if (!source)
         source = std::make_shared<qm::ImageSource>(picture->image);
 
-    const QRectF whole(QPointF(0, 0), QSizeF(source->size()));
-    if (!whole.contains(o.at))
+    // Pixel i covers [i, i + 1): the far edges lie outside.
+    if (!(o.at.x() >= 0 && o.at.y() >= 0 && o.at.x() < source->size().width() &&
+          o.at.y() < source->size().height()))
         return fail(kBadArguments, QStringLiteral("[Extract: outside the picture]"),
                     QStringLiteral("--at"), position(o.at));
     QRect box;
