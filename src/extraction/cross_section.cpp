@@ -18,6 +18,10 @@ CrossSection::Result CrossSection::measure(const std::vector<Pixel> &pixels, int
         return expected < lo ? lo - expected : expected > hi ? expected - hi : 0.0;
     };
 
+    for (int i = 0; i < n; ++i)
+        if (pixels[size_t(i)].matches && distance(i, i) <= reach)
+            result.peak = std::max(result.peak, pixels[size_t(i)].cover);
+
     int bestA = -1, bestB = -1;
     double best = 0;
     for (int i = 0; i < n;) {

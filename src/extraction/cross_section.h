@@ -27,6 +27,7 @@ public:
         Kind kind = Kind::Empty;
         double centre = 0; // in the cut's coordinates: pixel i covers [first + i, first + i + 1)
         double mass = 0;   // sum of the covers taken
+        double peak = 0;   // the highest cover of the line's colour within reach
     };
 
     // `pixels` starts at coordinate `first`; the line is expected at `expected` and may lie

@@ -8,6 +8,7 @@ namespace {
 
 // Neighbouring points of a traced line lie about a pixel apart; farther ones span a gap.
 constexpr double kNear = 2.0;
+constexpr double kReach = 6;              // how far along the line its direction is taken
 constexpr double kFill = 0.5;             // spacing of the filled-in points
 constexpr double kMaxPoints = 10'000'000; // more is a step far too small, not a request
 
@@ -20,30 +21,29 @@ QPointF unit(QPointF p) {
     return l > 0 ? p / l : QPointF();
 }
 
-// The line's direction at point i, from its near neighbours only.
+// The line's direction at point i, from its neighbours within a few pixels on the sides where
+// the line was seen (not across a bridged gap): chords to farther points weigh more.
 QPointF tangent(const std::vector<QPointF> &p, size_t i, bool closed) {
-    const size_t n = p.size();
+    const long n = long(p.size());
     auto at = [&](long k) -> std::optional<QPointF> {
         if (closed)
-            return p[size_t((k % long(n) + long(n)) % long(n))];
-        if (k < 0 || k >= long(n))
+            return p[size_t((k % n + n) % n)];
+        if (k < 0 || k >= n)
             return std::nullopt;
         return p[size_t(k)];
     };
-    const auto prev = at(long(i) - 1), next = at(long(i) + 1);
-    const bool prevNear = prev && length(p[i] - *prev) <= kNear;
-    const bool nextNear = next && length(*next - p[i]) <= kNear;
-    if (prevNear && nextNear)
-        return unit(*next - *prev);
-    if (prevNear) {
-        const auto before = at(long(i) - 3);
-        return unit(p[i] - (before && length(p[i] - *before) <= 3 * kNear ? *before : *prev));
+    QPointF sum;
+    for (const int side : {-1, 1}) {
+        QPointF previous = p[i];
+        for (long k = 1; k <= 6; ++k) {
+            const auto q = at(long(i) + side * k);
+            if (!q || length(*q - previous) > kNear || length(*q - p[i]) > kReach)
+                break;
+            sum += (*q - p[i]) * side;
+            previous = *q;
+        }
     }
-    if (nextNear) {
-        const auto after = at(long(i) + 3);
-        return unit((after && length(*after - p[i]) <= 3 * kNear ? *after : *next) - p[i]);
-    }
-    return QPointF();
+    return unit(sum);
 }
 
 double axisCoordinate(const PlotMapping::Axis &a, double p) {

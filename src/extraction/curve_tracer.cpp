@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kRing = 16;               // the background is taken this far around the click
 constexpr int kPick = 4;                // the line is looked for this far from the click
-constexpr double kSwitch = 1.15;        // hysteresis between sampling columns and rows
+constexpr double kSwitch = 1.4;         // hysteresis between sampling columns and rows
 constexpr double kThroughCrossing = 40; // longest stretch followed through other lines
 constexpr int kRetraced = 8;            // points on known ground that end a trace
 constexpr double kMassLow = 0.75, kMassHigh = 1.33; // a clean cut's mass against the usual
@@ -256,6 +256,7 @@ std::optional<CurveTracer::Start> CurveTracer::start(QPoint click) {
 std::vector<QPointF> CurveTracer::follow(QPointF from, QPointF direction, bool mayClose) {
     std::vector<QPointF> points{from};
     std::vector<char> shown{1}; // 0: a point that only guides the following
+    int hidden = 0;
     QPointF pos = from, t = direction;
     bool rows = std::abs(t.y()) > std::abs(t.x());
     double bridged = 0, empty = 0; // along the break; of it, where nothing of the line shows
@@ -308,21 +309,26 @@ std::vector<QPointF> CurveTracer::follow(QPointF from, QPointF direction, bool m
                           : mass >= 0.6 * usual && mass <= 1.6 * usual;
         }
         if (!clean) {
-            // The last clean cut before a break lies at a dash's end or a crossing's edge.
-            if (!broken && points.size() > 1) {
+            // The last clean cuts before a break lie at a dash's end or a crossing's edge, where
+            // a flat end cuts them askew: more of them for a wide line running aslant.
+            const int trim = 1 + int(baseline() * std::abs(slope) / 2);
+            for (int k = 0; !broken && k < trim && points.size() > 1; ++k) {
                 points.pop_back();
                 shown.pop_back();
                 if (!m_masses.empty())
                     m_masses.pop_back();
             }
+            hidden = trim;
             broken = true;
             crossing = crossing || c.result.kind == CrossSection::Kind::Disturbed;
             const double along = length(predicted - pos);
             bridged += along;
-            if (c.result.kind == CrossSection::Kind::Empty)
+            // A gap is where nothing of the line shows, not even the faint ends of the dashes
+            // around it.
+            if (c.result.kind == CrossSection::Kind::Empty && c.result.peak < CrossSection::kTail)
                 empty += along;
-            // A gap counts where nothing of the line shows; the cut-off ends of the dashes
-            // around it do not.
+            else
+                empty = 0;
             if (empty > m_gap + 1 || bridged > std::max(m_gap, kThroughCrossing) + 2)
                 break;
             pos = predicted;
@@ -340,9 +346,10 @@ std::vector<QPointF> CurveTracer::follow(QPointF from, QPointF direction, bool m
         bridged = 0;
         empty = 0;
         crossing = false;
-        if (broken) {
-            // Likewise the first one after it; it still shows where the line goes on.
-            broken = false;
+        broken = false;
+        if (hidden > 0) {
+            // Likewise the first ones after it; they still show where the line goes on.
+            --hidden;
             points.push_back(q);
             shown.push_back(0);
             continue;

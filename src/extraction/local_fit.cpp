@@ -6,7 +6,7 @@
 namespace qm {
 namespace {
 // A bend sharper than this is noise of a short fit, not the line.
-constexpr double kMaxBend = 0.15;
+constexpr double kMaxBend = 0.05;
 } // namespace
 
 LocalFit::LocalFit(const std::vector<QPointF> &points, bool rows, int count, double span) {
