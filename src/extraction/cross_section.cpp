@@ -88,7 +88,8 @@ CrossSection::Result CrossSection::measure(const std::vector<Pixel> &pixels, int
 
     double sum = 0, moment = 0;
     for (int i = a; i <= b; ++i) {
-        const double w = std::max(0.0, pixels[size_t(i)].cover);
+        // Noise up to the floor would pull the centre towards the wider side of the rim.
+        const double w = std::max(0.0, pixels[size_t(i)].cover - floor);
         sum += w;
         moment += w * (first + i + 0.5);
     }

@@ -8,8 +8,9 @@ namespace {
 
 // Neighbouring points of a traced line lie about a pixel apart; farther ones span a gap.
 constexpr double kNear = 2.0;
-constexpr double kReach = 6;              // how far along the line its direction is taken
-constexpr double kFill = 0.5;             // spacing of the filled-in points
+constexpr double kSmooth = 0.005; // how closely points follow a parabola to bend the direction
+constexpr double kReach = 6;      // how far along the line its direction is taken
+constexpr double kFill = 0.5;     // spacing of the filled-in points
 constexpr double kMaxPoints = 10'000'000; // more is a step far too small, not a request
 
 double length(QPointF p) {
@@ -32,6 +33,7 @@ QPointF tangent(const std::vector<QPointF> &p, size_t i, bool closed) {
             return std::nullopt;
         return p[size_t(k)];
     };
+    std::vector<QPointF> near;
     QPointF sum;
     for (const int side : {-1, 1}) {
         QPointF previous = p[i];
@@ -40,10 +42,38 @@ QPointF tangent(const std::vector<QPointF> &p, size_t i, bool closed) {
             if (!q || length(*q - previous) > kNear || length(*q - p[i]) > kReach)
                 break;
             sum += (*q - p[i]) * side;
+            near.push_back(*q - p[i]);
             previous = *q;
         }
     }
-    return unit(sum);
+    const QPointF rough = unit(sum);
+    // A chord to one side leans with the line's bend: a parabola through the point, fitted
+    // across the rough direction, gives the direction at the point itself.
+    const QPointF across(-rough.y(), rough.x());
+    double suu = 0, suuu = 0, suuuu = 0, suv = 0, suuv = 0;
+    for (const QPointF &q : near) {
+        const double u = QPointF::dotProduct(q, rough), v = QPointF::dotProduct(q, across);
+        suu += u * u;
+        suuu += u * u * u;
+        suuuu += u * u * u * u;
+        suv += u * v;
+        suuv += u * u * v;
+    }
+    const double det = suu * suuuu - suuu * suuu;
+    if (near.size() < 3 || std::abs(det) < 1e-9)
+        return rough;
+    const double slope = (suv * suuuu - suuv * suuu) / det;
+    const double bend = (suu * suuv - suuu * suv) / det;
+    // Only where the points lie on that parabola: on noisy points (compression) it would
+    // follow the noise.
+    double misfit = 0;
+    for (const QPointF &q : near) {
+        const double u = QPointF::dotProduct(q, rough), v = QPointF::dotProduct(q, across);
+        misfit += (v - slope * u - bend * u * u) * (v - slope * u - bend * u * u);
+    }
+    if (std::sqrt(misfit / double(near.size())) > kSmooth)
+        return rough;
+    return unit(rough + slope * across);
 }
 
 double axisCoordinate(const PlotMapping::Axis &a, double p) {
