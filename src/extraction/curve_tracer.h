@@ -27,7 +27,7 @@ struct CurveSettings {
 };
 
 // A followed curve: the centre of the line at every pixel column it crosses (every row where it
-// runs steeper than 45°), in the order the line runs. Stretches through gaps and crossings have
+// runs steep), in the order the line runs. Stretches through gaps and crossings have
 // no points of their own.
 struct TracedCurve {
     std::vector<QPointF> points; // picture positions: pixel i covers [i, i + 1)
