@@ -136,14 +136,11 @@ std::optional<Colours> coloursAt(TileReader &reader, QPoint c, const QRect &box,
 
 } // namespace
 
-struct CurveTracer::Cut {
-    CrossSection::Result result;
-};
-
 CurveTracer::CurveTracer(TileReader &reader, LineColour colour, QRect box, double floor, double gap)
     : m_reader(reader), m_colour(colour), m_box(box), m_floor(floor), m_gap(gap) {}
 
-CurveTracer::Cut CurveTracer::cut(bool rows, int line, double expected, int radius, double reach) {
+CrossSection::Result CurveTracer::cut(bool rows, int line, double expected, int radius,
+                                      double reach) {
     const int first = int(std::floor(expected)) - radius;
     std::vector<CrossSection::Pixel> pixels(size_t(2 * radius + 1));
     for (int i = 0; i <= 2 * radius; ++i) {
@@ -153,7 +150,7 @@ CurveTracer::Cut CurveTracer::cut(bool rows, int line, double expected, int radi
         const LineColour::Reading r = m_colour.read(m_reader.pixel(x, y));
         pixels[size_t(i)] = {r.cover, r.strength, r.matches};
     }
-    return Cut{CrossSection::measure(pixels, first, expected, reach, m_floor)};
+    return CrossSection::measure(pixels, first, expected, reach, m_floor);
 }
 
 double CurveTracer::baseline() const {
@@ -243,12 +240,11 @@ std::optional<CurveTracer::Start> CurveTracer::start(QPoint click) {
     for (int k : {0, 1, -1, 2, -2, 3, -3}) {
         const int line = (rows ? seed->y() : seed->x()) + k;
         const double expected = (rows ? seed->x() : seed->y()) + 0.5 + k * slope;
-        const Cut c = cut(rows, line, expected, 10, 2);
-        if (c.result.kind != CrossSection::Kind::Clean)
+        const CrossSection::Result c = cut(rows, line, expected, 10, 2);
+        if (c.kind != CrossSection::Kind::Clean)
             continue;
-        const QPointF point =
-            rows ? QPointF(c.result.centre, line + 0.5) : QPointF(line + 0.5, c.result.centre);
-        return Start{point, direction, c.result.mass / std::sqrt(1 + slope * slope)};
+        const QPointF point = rows ? QPointF(c.centre, line + 0.5) : QPointF(line + 0.5, c.centre);
+        return Start{point, direction, c.mass / std::sqrt(1 + slope * slope)};
     }
     return std::nullopt;
 }
@@ -260,7 +256,7 @@ std::vector<QPointF> CurveTracer::follow(QPointF from, QPointF direction, bool m
     QPointF pos = from, t = direction;
     bool rows = std::abs(t.y()) > std::abs(t.x());
     double bridged = 0, empty = 0; // along the break; of it, where nothing of the line shows
-    bool crossing = false, broken = false;
+    bool broken = false;
     int retraced = 0;
     double travelled = 0;
     const long limit = 16L * (m_box.width() + m_box.height()) + 1000;
@@ -297,9 +293,10 @@ std::vector<QPointF> CurveTracer::follow(QPointF from, QPointF direction, bool m
             unit(rows ? QPointF(slope * sign, sign) : QPointF(sign, slope * sign));
         const double stretch = std::sqrt(1 + slope * slope);
         const int radius = int(std::ceil(baseline() * stretch / 2)) + 3 + int(bridged / 4);
-        const Cut c = cut(rows, int(std::floor(next)), expected, radius, 1.0 + 0.3 * bridged);
-        bool clean = c.result.kind == CrossSection::Kind::Clean;
-        const double mass = c.result.mass / stretch;
+        const CrossSection::Result c =
+            cut(rows, int(std::floor(next)), expected, radius, 1.0 + 0.3 * bridged);
+        bool clean = c.kind == CrossSection::Kind::Clean;
+        const double mass = c.mass / stretch;
         if (clean) {
             // Against the last cuts of this kind; after a change of kind, loosely against the
             // line's usual mass.
@@ -320,12 +317,11 @@ std::vector<QPointF> CurveTracer::follow(QPointF from, QPointF direction, bool m
             }
             hidden = trim;
             broken = true;
-            crossing = crossing || c.result.kind == CrossSection::Kind::Disturbed;
             const double along = length(predicted - pos);
             bridged += along;
             // A gap is where nothing of the line shows, not even the faint ends of the dashes
             // around it.
-            if (c.result.kind == CrossSection::Kind::Empty && c.result.peak < CrossSection::kTail)
+            if (c.kind == CrossSection::Kind::Empty && c.peak < CrossSection::kTail)
                 empty += along;
             else
                 empty = 0;
@@ -335,7 +331,7 @@ std::vector<QPointF> CurveTracer::follow(QPointF from, QPointF direction, bool m
             t = heading;
             continue;
         }
-        const QPointF q = rows ? QPointF(c.result.centre, next) : QPointF(next, c.result.centre);
+        const QPointF q = rows ? QPointF(c.centre, next) : QPointF(next, c.centre);
         travelled += length(q - pos);
         if (mayClose && travelled > 20 && length(q - m_start) < 1.5) {
             m_closed = true;
@@ -345,7 +341,6 @@ std::vector<QPointF> CurveTracer::follow(QPointF from, QPointF direction, bool m
         t = heading;
         bridged = 0;
         empty = 0;
-        crossing = false;
         broken = false;
         if (hidden > 0) {
             // Likewise the first ones after it; they still show where the line goes on.

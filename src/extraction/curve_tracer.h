@@ -1,5 +1,6 @@
 #pragma once
 
+#include "extraction/cross_section.h"
 #include "extraction/line_colour.h"
 #include "extraction/tile_reader.h"
 #include "picture/full_resolution_source.h"
@@ -53,14 +54,12 @@ private:
         QPointF direction;
         double mass = 0;
     };
-    struct Cut;
-
     CurveTracer(TileReader &reader, LineColour colour, QRect box, double floor, double gap);
     std::optional<Start> start(QPoint seed);
     // The line's points from `from` on in `direction`, `from` first.
     std::vector<QPointF> follow(QPointF from, QPointF direction, bool mayClose);
     // The cut across the line on pixel column (or row, `rows`) `line` near `expected`.
-    Cut cut(bool rows, int line, double expected, int radius, double reach);
+    CrossSection::Result cut(bool rows, int line, double expected, int radius, double reach);
     // Whether a point of the line with this direction lies where the line already went.
     bool revisits(QPointF p, QPointF direction) const;
     void remember(QPointF p, QPointF direction);
