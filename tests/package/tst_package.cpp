@@ -155,7 +155,7 @@ void TestPackage::files() {
     QCOMPARE(found - expected, QSet<QString>());
     QCOMPARE(expected - found, QSet<QString>());
 
-    for (const QString program :
+    for (const QString &program :
          {QStringLiteral("quillmeter"), QStringLiteral("quillmeter-extract")}) {
         const QFileInfo link(m_tree.filePath(QStringLiteral("usr/bin/") + program));
         QVERIFY(link.isSymLink());
