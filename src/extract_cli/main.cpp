@@ -93,6 +93,18 @@ int run(const QStringList &arguments) {
                         o.box->isValid() ? position(o.box->topLeft()) : QString());
     }
 
+    // A step or spacing so small it would print millions of points is a mistake, not a request.
+    constexpr double kMaxPoints = 1e7;
+    const double xSpan =
+        std::abs((xAxis->u1 - xAxis->u0) / (xAxis->p1 - xAxis->p0)) * source->size().width();
+    if (o.step && xSpan / *o.step > kMaxPoints)
+        return fail(kBadArguments, QStringLiteral("[Extract: bad value]"), QStringLiteral("--step"),
+                    QString::number(*o.step, 'g', 12));
+    if (o.every &&
+        16.0 * (source->size().width() + source->size().height()) / *o.every > kMaxPoints)
+        return fail(kBadArguments, QStringLiteral("[Extract: bad value]"),
+                    QStringLiteral("--every"), QString::number(*o.every, 'g', 12));
+
     QTextStream out(stdout);
     if (o.mode == qm::ExtractOptions::Mode::Markers) {
         const qm::MarkerExtraction found = qm::extractMarkers(*source, o);
@@ -119,9 +131,6 @@ int run(const QStringList &arguments) {
     const std::vector<qm::CurvePoint> points =
         o.step ? qm::CurveSampling::atStep(*curve, mapping, *o.step)
                : qm::CurveSampling::every(*curve, mapping, o.every.value_or(1.0));
-    if (points.empty() && o.step)
-        return fail(kBadArguments, QStringLiteral("[Extract: bad value]"), QStringLiteral("--step"),
-                    QString::number(*o.step, 'g', 12));
     for (const qm::CurvePoint &p : points)
         print(out, p.picture, p.value);
     return 0;

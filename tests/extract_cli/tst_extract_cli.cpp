@@ -208,6 +208,10 @@ void TestExtractCli::exitStatus_data() {
     QTest::newRow("step and every")
         << with({"--at", "1,1", "--step", "1", "--every", "2"}) << 2 << "either --step or --every";
     QTest::newRow("negative every") << with({"--at", "1,1", "--every", "-2"}) << 2 << "--every";
+    QTest::newRow("step far too small")
+        << with({"--at", "1,1", "--step", "1e-9"}) << 2 << "--step cannot take the value";
+    QTest::newRow("spacing far too small")
+        << with({"--at", "1,1", "--every", "1e-6"}) << 2 << "--every cannot take the value";
     QTest::newRow("bad colour") << with({"--at", "1,1", "--colour", "red"}) << 2 << "--colour";
     QTest::newRow("two pictures") << with({"--at", "1,1", "other.png"}) << 2 << "other.png";
     QTest::newRow("missing picture")
