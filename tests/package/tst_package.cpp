@@ -21,6 +21,7 @@ private slots:
     void initTestCase();
     void lintianFindsNoErrors();
     void files();
+    void extractorReadsALine();
     void dependencies_data();
     void dependencies();
     void desktopFilesValid();
@@ -125,7 +126,9 @@ void TestPackage::lintianFindsNoErrors() {
 void TestPackage::files() {
     QSet<QString> expected{
         "usr/bin/quillmeter",
+        "usr/bin/quillmeter-extract",
         "usr/lib/quillmeter/quillmeter",
+        "usr/lib/quillmeter/quillmeter-extract",
         "usr/lib/quillmeter/Sprachen.txt",
         "usr/lib/quillmeter/README.md",
         "usr/lib/quillmeter/docs/screenshot.png",
@@ -134,6 +137,7 @@ void TestPackage::files() {
         "usr/share/mime/packages/quillmeter.xml",
         "usr/share/metainfo/org.quillmeter.quillmeter.metainfo.xml",
         "usr/share/man/man1/quillmeter.1.gz",
+        "usr/share/man/man1/quillmeter-extract.1.gz",
         "usr/share/doc/quillmeter/copyright",
         "usr/share/doc/quillmeter/changelog.gz",
     };
@@ -153,12 +157,42 @@ void TestPackage::files() {
     QCOMPARE(found - expected, QSet<QString>());
     QCOMPARE(expected - found, QSet<QString>());
 
-    const QFileInfo link(m_tree.filePath(QStringLiteral("usr/bin/quillmeter")));
-    QVERIFY(link.isSymLink());
-    QCOMPARE(QFile::symLinkTarget(link.filePath()),
-             m_tree.filePath(QStringLiteral("usr/lib/quillmeter/quillmeter")));
-    QVERIFY(QFileInfo(m_tree.filePath(QStringLiteral("usr/lib/quillmeter/quillmeter")))
-                .permission(QFile::ExeOther));
+    for (const QString &program :
+         {QStringLiteral("quillmeter"), QStringLiteral("quillmeter-extract")}) {
+        const QFileInfo link(m_tree.filePath(QStringLiteral("usr/bin/") + program));
+        QVERIFY(link.isSymLink());
+        QCOMPARE(QFile::symLinkTarget(link.filePath()),
+                 m_tree.filePath(QStringLiteral("usr/lib/quillmeter/") + program));
+        QVERIFY(QFileInfo(m_tree.filePath(QStringLiteral("usr/lib/quillmeter/") + program))
+                    .permission(QFile::ExeOther));
+    }
+}
+
+void TestPackage::extractorReadsALine() {
+    // A straight red line from (20.5, 150.5) to (280.5, 30.5), without a display.
+    QTemporaryDir dir;
+    QImage image(300, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int x = 20; x <= 280; ++x)
+        for (int dy = -1; dy <= 1; ++dy) {
+            const int y = int(std::lround(150 - (x - 20) * 120.0 / 260)) + dy;
+            image.setPixel(x, y, dy == 0 ? qRgb(220, 0, 0) : qRgb(255, 200, 200));
+        }
+    const QString picture = dir.filePath(QStringLiteral("line.tif"));
+    QVERIFY(image.save(picture, "TIFF"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DISPLAY"));
+    const Run extracted = run(
+        m_tree.filePath(QStringLiteral("usr/bin/quillmeter-extract")),
+        {picture, QStringLiteral("--line"), QStringLiteral("--at"), QStringLiteral("150.5,90.5"),
+         QStringLiteral("--x"), QStringLiteral("0=0,300=3"), QStringLiteral("--y"),
+         QStringLiteral("200=0,0=2"), QStringLiteral("--every"), QStringLiteral("10")},
+        env);
+    QVERIFY2(extracted.exitCode == 0, extracted.output.constData());
+    const QList<QByteArray> lines = extracted.output.trimmed().split('\n');
+    QVERIFY2(lines.size() >= 25, extracted.output.constData());
+    QCOMPARE(lines.first().split('\t').size(), 4);
 }
 
 void TestPackage::dependencies_data() {

@@ -1,0 +1,393 @@
+#include "curve_charts.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+// quillmeter-extract run as a user runs it: its exit statuses and messages, and real curves
+// read from pictures in every format the program reads.
+class TestExtractCli : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void exitStatus_data();
+    void exitStatus();
+    void lineInEveryFormat_data();
+    void lineInEveryFormat();
+    void stepsShareXValues();
+    void boxLimitsTheLine();
+    void colourChoosesTheLine();
+    void gapDecidesHowFarDashesAreFollowed();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_sine; // a red sine, 2 px, on a 600 × 400 PNG
+    charts::CurveChart m_sineChart;
+};
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run extract(const QStringList &arguments) {
+    QProcess p;
+    // Without a display, as in a batch job.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(QM_EXTRACT_PROGRAM), arguments);
+    Run r;
+    if (p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit)
+        r.status = p.exitCode();
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+struct Row {
+    QPointF picture;
+    qm::PlotValue value;
+};
+
+// The printed lines: picture x, picture y, X, Y, tab-separated with '.' decimal points.
+std::optional<std::vector<Row>> rows(const QByteArray &out) {
+    std::vector<Row> r;
+    for (const QByteArray &line : out.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QList<QByteArray> f = line.split('\t');
+        if (f.size() != 4)
+            return std::nullopt;
+        bool ok[4];
+        r.push_back({QPointF(f[0].toDouble(&ok[0]), f[1].toDouble(&ok[1])),
+                     {f[2].toDouble(&ok[2]), f[3].toDouble(&ok[3])}});
+        if (!(ok[0] && ok[1] && ok[2] && ok[3]))
+            return std::nullopt;
+    }
+    return r;
+}
+
+// The axes of a chart as arguments: the box corners and the values there.
+QStringList axes(const charts::CurveChart &c) {
+    const auto &x = c.mapping.xAxis();
+    const auto &y = c.mapping.yAxis();
+    auto value = [](const qm::PlotMapping::Axis &a, double u) {
+        return QString::number(a.log ? std::pow(10.0, u) : u, 'g', 17);
+    };
+    QStringList a{QStringLiteral("--x"),
+                  QStringLiteral("%1=%2,%3=%4")
+                      .arg(x.p0, 0, 'g', 17)
+                      .arg(value(x, x.u0))
+                      .arg(x.p1, 0, 'g', 17)
+                      .arg(value(x, x.u1)),
+                  QStringLiteral("--y"),
+                  QStringLiteral("%1=%2,%3=%4")
+                      .arg(y.p0, 0, 'g', 17)
+                      .arg(value(y, y.u0))
+                      .arg(y.p1, 0, 'g', 17)
+                      .arg(value(y, y.u1))};
+    if (y.log)
+        a << QStringLiteral("--log-y");
+    return a;
+}
+
+QString at(QPointF p) {
+    return QStringLiteral("%1,%2").arg(p.x(), 0, 'f', 3).arg(p.y(), 0, 'f', 3);
+}
+
+// A GIF of `image` (at most 256 colours) without compression: every pixel its own code, the
+// table cleared before it would need wider codes. Qt writes no GIF.
+QByteArray gif(const QImage &source) {
+    const QImage image = source.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+    QByteArray b("GIF89a");
+    auto word = [&](int v) {
+        b.append(char(v & 0xff));
+        b.append(char((v >> 8) & 0xff));
+    };
+    word(image.width());
+    word(image.height());
+    b.append(char(0xF7)).append(char(0)).append(char(0));
+    for (int i = 0; i < 256; ++i) {
+        const QRgb c = i < image.colorCount() ? image.color(i) : 0;
+        b.append(char(qRed(c))).append(char(qGreen(c))).append(char(qBlue(c)));
+    }
+    b.append(char(0x2C));
+    word(0);
+    word(0);
+    word(image.width());
+    word(image.height());
+    b.append(char(0)).append(char(8));
+    QByteArray data;
+    quint32 bits = 0;
+    int count = 0;
+    auto code = [&](int c) {
+        bits |= quint32(c) << count;
+        count += 9;
+        while (count >= 8) {
+            data.append(char(bits & 0xff));
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    int run = 0;
+    code(256);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (run == 250) {
+                code(256);
+                run = 0;
+            }
+            code(image.pixelIndex(x, y));
+            ++run;
+        }
+    code(257);
+    if (count > 0)
+        data.append(char(bits & 0xff));
+    for (int i = 0; i < data.size(); i += 255) {
+        const QByteArray block = data.mid(i, 255);
+        b.append(char(block.size())).append(block);
+    }
+    b.append(char(0)).append(char(0x3B));
+    return b;
+}
+
+QString save(const QTemporaryDir &dir, const QString &name, const QImage &image, const char *format,
+             int quality = -1) {
+    const QString path = dir.filePath(name);
+    if (qstrcmp(format, "gif") == 0) {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(gif(image)) < 0)
+            return {};
+        return path;
+    }
+    return image.save(path, format, quality) ? path : QString();
+}
+
+} // namespace
+
+void TestExtractCli::initTestCase() {
+    QVERIFY(m_dir.isValid());
+    m_sineChart = charts::drawCurveChart(charts::Kind::Sine, 2, QSize(600, 400));
+    m_sine = save(m_dir, QStringLiteral("sine.png"), m_sineChart.image, "png");
+    QVERIFY(!m_sine.isEmpty());
+}
+
+void TestExtractCli::exitStatus_data() {
+    QTest::addColumn<QStringList>("arguments"); // PICTURE stands for the sine chart
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message"); // part of the one line on standard error
+    const QStringList axes{QStringLiteral("--x"), QStringLiteral("48=0,564=10"),
+                           QStringLiteral("--y"), QStringLiteral("340=0,30=10")};
+    const QStringList line =
+        QStringList{QStringLiteral("PICTURE"), QStringLiteral("--line")} + axes;
+    auto with = [&](QStringList more) { return line + more; };
+    QTest::newRow("no arguments") << QStringList() << 2 << "Missing: PICTURE";
+    QTest::newRow("unknown option") << with({"--at", "1,1", "--fast"}) << 2 << "--fast";
+    QTest::newRow("markers and line")
+        << with({"--at", "1,1", "--markers"}) << 2 << "either --markers or --line";
+    QTest::newRow("no mode") << QStringList{"PICTURE", "--at", "1,1"} + axes << 2
+                             << "either --markers or --line";
+    QTest::newRow("missing --at") << line << 2 << "Missing: --at";
+    QTest::newRow("missing --y") << QStringList{"PICTURE", "--line", "--at",
+                                                "1,1",     "--x",    "0=0,10=1"}
+                                 << 2 << "Missing: --y";
+    QTest::newRow("--at not a position") << with({"--at", "1;1"}) << 2 << "\"1;1\"";
+    QTest::newRow("--at without value") << with({"--at"}) << 2 << "--at needs a value";
+    QTest::newRow("same x twice") << QStringList{"PICTURE", "--line",  "--at", "1,1",
+                                                 "--x",     "5=0,5=1", "--y",  "0=0,9=1"}
+                                  << 2 << "--x needs two different positions";
+    QTest::newRow("log axis at zero") << with({"--at", "1,1", "--log-y", "--y", "340=0,30=10"}) << 2
+                                      << "--y needs two different positions";
+    QTest::newRow("step and every")
+        << with({"--at", "1,1", "--step", "1", "--every", "2"}) << 2 << "either --step or --every";
+    QTest::newRow("negative every") << with({"--at", "1,1", "--every", "-2"}) << 2 << "--every";
+    QTest::newRow("step far too small")
+        << with({"--at", "1,1", "--step", "1e-9"}) << 2 << "--step cannot take the value";
+    QTest::newRow("spacing far too small")
+        << with({"--at", "1,1", "--every", "1e-6"}) << 2 << "--every cannot take the value";
+    QTest::newRow("bad colour") << with({"--at", "1,1", "--colour", "red"}) << 2 << "--colour";
+    QTest::newRow("two pictures") << with({"--at", "1,1", "other.png"}) << 2 << "other.png";
+    QTest::newRow("missing picture")
+        << QStringList{"nothing-here.png", "--line", "--at", "1,1"} + axes << 2
+        << "Cannot read the picture";
+    QTest::newRow("text as picture")
+        << QStringList{"TEXT", "--line", "--at", "1,1"} + axes << 2 << "Cannot read the picture";
+    QTest::newRow("--at outside") << with({"--at", "600,10"}) << 2 << "outside the picture";
+    QTest::newRow("--box outside")
+        << with({"--at", "5,5", "--box", "700,700,800,800"}) << 2 << "outside the picture";
+    QTest::newRow("blank place") << with({"--at", "300,380"}) << 1 << "No curve found at 300,380";
+    QTest::newRow("click outside the box")
+        << with({"--at", "300,200", "--box", "0,0,100,100"}) << 1 << "No curve found";
+}
+
+void TestExtractCli::exitStatus() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    const QString text = m_dir.filePath(QStringLiteral("notes.png"));
+    QFile f(text);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("these are no pixels\n");
+    f.close();
+    arguments.replaceInStrings(QRegularExpression(QStringLiteral("^PICTURE$")), m_sine);
+    arguments.replaceInStrings(QRegularExpression(QStringLiteral("^TEXT$")), text);
+    const Run r = extract(arguments);
+    QCOMPARE(r.status, status);
+    QVERIFY2(r.out.isEmpty(), r.out.constData());
+    QVERIFY2(r.err.startsWith("quillmeter-extract: ") && r.err.endsWith('\n') &&
+                 r.err.count('\n') == 1,
+             r.err.constData());
+    QVERIFY2(QString::fromUtf8(r.err).contains(message), r.err.constData());
+}
+
+void TestExtractCli::lineInEveryFormat_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<double>("worst"); // distance from the true line, picture pixels
+    QTest::newRow("png") << "png" << 0.15;
+    QTest::newRow("bmp") << "bmp" << 0.15;
+    QTest::newRow("tiff") << "tif" << 0.15;
+    QTest::newRow("jpeg q92") << "jpg" << 0.3;
+    QTest::newRow("webp") << "webp" << 0.5;
+    QTest::newRow("gif, 256 colours") << "gif" << 0.3;
+}
+
+void TestExtractCli::lineInEveryFormat() {
+    QFETCH(QString, format);
+    QFETCH(double, worst);
+    const QString path =
+        save(m_dir, QStringLiteral("sine.") + format, m_sineChart.image,
+             format.toLatin1().constData(), format == QLatin1String("jpg") ? 92 : 95);
+    QVERIFY(!path.isEmpty());
+    const Run r =
+        extract(QStringList{path, QStringLiteral("--line"), QStringLiteral("--at"),
+                            at(m_sineChart.click), QStringLiteral("--every"), QStringLiteral("2")} +
+                axes(m_sineChart));
+    QVERIFY2(r.status == 0, r.err.constData());
+    QVERIFY(r.err.isEmpty());
+    const auto printed = rows(r.out);
+    QVERIFY(printed);
+    std::vector<QPointF> points;
+    for (const Row &row : *printed) {
+        points.push_back(row.picture);
+        // The values are the mapping of the printed position (which is rounded to 1e-4 px).
+        const qm::PlotValue v = m_sineChart.mapping.value(row.picture);
+        QVERIFY(std::abs(v.x - row.value.x) < 1e-3 && std::abs(v.y - row.value.y) < 1e-3);
+    }
+    // Left to right, as X rises.
+    QVERIFY(points.front().x() < points.back().x());
+    const charts::Measure m = charts::measure(m_sineChart, points, 2);
+    QVERIFY2(m.worst <= worst, qPrintable(QString::number(m.worst)));
+    QVERIFY2(m.coverage >= 0.99, qPrintable(QString::number(m.coverage)));
+    QCOMPARE(m.backwards, 0);
+}
+
+void TestExtractCli::stepsShareXValues() {
+    // Two curves on a log Y axis (the second one the first shifted), traced with one step.
+    charts::CurveChart c = charts::drawCurveChart(charts::Kind::LogExponential, 2, QSize(800, 560));
+    QImage image = c.image;
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPolygonF shifted;
+        for (QPointF q : c.truth)
+            shifted << q + QPointF(0, 60);
+        charts::stroke(p, shifted, QColor(0, 140, 0), 2);
+    }
+    const QString path = save(m_dir, QStringLiteral("exp.png"), image, "png");
+    QStringList common{path, QStringLiteral("--line"), QStringLiteral("--step"),
+                       QStringLiteral("0.25")};
+    common += axes(c);
+    const Run first = extract(common + QStringList{QStringLiteral("--at"), at(c.click)});
+    const Run second =
+        extract(common + QStringList{QStringLiteral("--at"), at(c.click + QPointF(0, 60))});
+    QVERIFY2(first.status == 0 && second.status == 0, first.err + second.err);
+    const auto a = rows(first.out), b = rows(second.out);
+    QVERIFY(a && b && a->size() > 30 && b->size() > 30);
+    for (const Row &row : *a) {
+        // Multiples of the step from the X axis' start, exactly as printed.
+        QCOMPARE(row.value.x, std::round(row.value.x / 0.25) * 0.25);
+        // On the true curve: Y within what 0.15 picture pixels make on this log axis.
+        const double perPixel = 5.0 / (c.mapping.yAxis().p0 - c.mapping.yAxis().p1); // decades
+        QVERIFY2(std::abs(std::log10(row.value.y / c.function(row.value.x))) <= 0.15 * perPixel,
+                 qPrintable(QStringLiteral("%1 %2").arg(row.value.x).arg(row.value.y)));
+    }
+    // The second curve's X values are among the first one's.
+    int shared = 0;
+    for (const Row &r2 : *b)
+        shared += std::any_of(a->begin(), a->end(),
+                              [&](const Row &r1) { return r1.value.x == r2.value.x; });
+    QCOMPARE(shared, int(b->size()));
+}
+
+void TestExtractCli::boxLimitsTheLine() {
+    const QRectF box(150, 40, 250, 330);
+    const Run r = extract(QStringList{m_sine, QStringLiteral("--line"), QStringLiteral("--at"),
+                                      at(m_sineChart.click), QStringLiteral("--box"),
+                                      QStringLiteral("150,40,400,370")} +
+                          axes(m_sineChart));
+    QVERIFY2(r.status == 0, r.err.constData());
+    const auto printed = rows(r.out);
+    QVERIFY(printed && printed->size() > 100);
+    for (const Row &row : *printed)
+        QVERIFY(box.contains(row.picture));
+    QVERIFY(printed->front().picture.x() < 153 && printed->back().picture.x() > 397);
+}
+
+void TestExtractCli::colourChoosesTheLine() {
+    // At the crossing of the red sine and a blue straight line, the colour decides.
+    const charts::CurveChart c =
+        charts::drawCurveChart(charts::Kind::CrossingOther, 2, QSize(600, 400));
+    const QString path = save(m_dir, QStringLiteral("crossing.png"), c.image, "png");
+    QVERIFY(!c.crossings.empty());
+    const QPointF crossing = c.crossings.front() + QPointF(3, -2);
+    const Run r =
+        extract(QStringList{path, QStringLiteral("--line"), QStringLiteral("--at"), at(crossing),
+                            QStringLiteral("--colour"), QStringLiteral("#143CC8")} +
+                axes(c));
+    QVERIFY2(r.status == 0, r.err.constData());
+    const auto printed = rows(r.out);
+    QVERIFY(printed && printed->size() > 100);
+    for (const Row &row : *printed) {
+        if (std::any_of(c.crossings.begin(), c.crossings.end(), [&](QPointF x) {
+                return std::hypot(x.x() - row.picture.x(), x.y() - row.picture.y()) < 12;
+            }))
+            continue;
+        // On the blue line Y = 1.2 + 0.75 X.
+        QVERIFY2(std::abs(row.value.y - (1.2 + 0.75 * row.value.x)) < 0.02,
+                 qPrintable(QStringLiteral("%1 %2").arg(row.value.x).arg(row.value.y)));
+    }
+}
+
+void TestExtractCli::gapDecidesHowFarDashesAreFollowed() {
+    // Dashes of 12 pixels with gaps of 6.
+    const charts::CurveChart c = charts::drawCurveChart(charts::Kind::Dashed, 2, QSize(600, 400));
+    const QString path = save(m_dir, QStringLiteral("dashed.png"), c.image, "png");
+    QStringList common{path, QStringLiteral("--line"), QStringLiteral("--at"), at(c.click)};
+    common += axes(c);
+    const Run whole = extract(common);
+    const Run one = extract(common + QStringList{QStringLiteral("--gap"), QStringLiteral("3")});
+    QVERIFY2(whole.status == 0 && one.status == 0, whole.err + one.err);
+    const auto wholeRows = rows(whole.out), oneRows = rows(one.out);
+    QVERIFY(wholeRows && oneRows && !oneRows->empty());
+    std::vector<QPointF> a, b;
+    for (const Row &row : *wholeRows)
+        a.push_back(row.picture);
+    for (const Row &row : *oneRows)
+        b.push_back(row.picture);
+    QVERIFY(charts::measure(c, a, 1).coverage >= 0.99);
+    // One dash, not more.
+    double length = 0;
+    for (size_t i = 1; i < b.size(); ++i)
+        length += std::hypot(b[i].x() - b[i - 1].x(), b[i].y() - b[i - 1].y());
+    QVERIFY2(length > 4 && length <= 13, qPrintable(QString::number(length)));
+}
+
+QTEST_MAIN(TestExtractCli)
+#include "tst_extract_cli.moc"

@@ -1,0 +1,2 @@
+qm_add_test(tst_curve_tracer ${CMAKE_CURRENT_SOURCE_DIR}/extraction/tst_curve_tracer.cpp pixels)
+qm_add_test(tst_curve_sampling ${CMAKE_CURRENT_SOURCE_DIR}/extraction/tst_curve_sampling.cpp pixels)
