@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QTimer>
 #include <QtEndian>
 #include <functional>
@@ -64,6 +65,54 @@ QByteArray hugePngHeader(quint32 w, quint32 h) {
     png.append(crc, 4);
     png.append(QByteArray(64, '\0'));
     return png;
+}
+
+// The picture as a GIF (Qt writes none): its colours in a 256-entry table, a graphic control
+// extension, and LZW data of plain 9-bit codes with a clear code every 250 pixels, so the code
+// width never grows.
+QByteArray gifBytes(const QImage &picture) {
+    const QImage image = picture.convertToFormat(QImage::Format_Indexed8);
+    QByteArray gif("GIF89a");
+    const auto word = [&gif](int v) { gif.append(char(v & 0xFF)).append(char(v >> 8)); };
+    word(image.width());
+    word(image.height());
+    gif.append("\xF7\x00\x00", 3); // global table of 256 colours
+    for (int i = 0; i < 256; ++i) {
+        const QRgb c = i < image.colorCount() ? image.color(i) : 0;
+        gif.append(char(qRed(c))).append(char(qGreen(c))).append(char(qBlue(c)));
+    }
+    gif.append("\x21\xF9\x04\x00\x00\x00\x00\x00", 8);
+    gif.append("\x2C\x00\x00\x00\x00", 5);
+    word(image.width());
+    word(image.height());
+    gif.append("\x00\x08", 2); // no local table; 8-bit pixels
+    QByteArray codes;
+    quint32 bits = 0;
+    int count = 0;
+    const auto put = [&](int code) {
+        bits |= quint32(code) << count;
+        for (count += 9; count >= 8; count -= 8, bits >>= 8)
+            codes.append(char(bits & 0xFF));
+    };
+    int sinceClear = 250;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (sinceClear == 250) {
+                put(256);
+                sinceClear = 0;
+            }
+            put(image.constScanLine(y)[x]);
+            ++sinceClear;
+        }
+    }
+    put(257);
+    if (count > 0)
+        codes.append(char(bits & 0xFF));
+    for (qsizetype at = 0; at < codes.size(); at += 255) {
+        const QByteArray block = codes.mid(at, 255);
+        gif.append(char(block.size())).append(block);
+    }
+    return gif.append("\x00\x3B", 2);
 }
 
 void dropFiles(QWidget *target, const QStringList &paths) {
@@ -183,11 +232,11 @@ private slots:
         QTemporaryDir dir;
         QString path = paint(dir, name, {300, 200}, format.constData());
         if (!QFile::exists(path)) {
-            // Qt writes no GIF; a GIF for reading is made from its bytes.
+            // Qt writes no GIF; one is made from its bytes.
             QVERIFY(format == "gif");
-            path = writeBytes(
-                dir, name,
-                QByteArray::fromBase64("R0lGODlhAgACAIAAAP///wAAACwAAAAAAgACAAACAoRRADs="));
+            QImage picture(300, 200, QImage::Format_RGB32);
+            picture.fill(Qt::white);
+            path = writeBytes(dir, name, gifBytes(picture));
         }
         StartedForm f(path);
         QVERIFY(f.c.imgBild->hasPicture());
@@ -196,9 +245,9 @@ private slots:
 
     void badPicturesKeepThePreviousOne_data() {
         QTest::addColumn<QString>("kind");
-        for (const char *k :
-             {"missing", "zero bytes", "truncated jpeg", "text named jpg", "huge png header",
-              "truncated png", "png with a bad crc", "quoted path"})
+        for (const char *k : {"missing", "zero bytes", "truncated jpeg", "text named jpg",
+                              "huge png header", "truncated png", "png with a bad crc",
+                              "truncated gif", "truncated tiff", "truncated webp", "quoted path"})
             QTest::newRow(k) << QString::fromLatin1(k);
     }
 
@@ -230,6 +279,28 @@ private slots:
             else
                 bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x10);
             bad = writeBytes(dir, QStringLiteral("broken.png"), bytes);
+        } else if (kind.startsWith(QLatin1String("truncated "))) {
+            // The first 1500 bytes: a valid header, the first rows of pixels.
+            const QString format = kind.mid(10);
+            // Grey noise, so that no format packs it into fewer bytes.
+            QImage picture(800, 600, QImage::Format_RGB32);
+            picture.fill(Qt::white);
+            QRandomGenerator noise(7);
+            for (int y = 100; y < 300; ++y)
+                for (int x = 100; x < 300; ++x) {
+                    const int v = noise.bounded(256);
+                    picture.setPixel(x, y, qRgb(v, v, v));
+                }
+            QByteArray bytes;
+            if (format == QLatin1String("gif")) {
+                bytes = gifBytes(picture);
+            } else {
+                QBuffer buffer(&bytes);
+                buffer.open(QIODevice::WriteOnly);
+                QVERIFY(picture.save(&buffer, qPrintable(format)));
+            }
+            QVERIFY(bytes.size() > 3000);
+            bad = writeBytes(dir, QStringLiteral("cut.") + format, bytes.left(1500));
         } else if (kind == QLatin1String("huge png header")) {
             bad = writeBytes(dir, QStringLiteral("huge.png"), hugePngHeader(100000, 100000));
         } else {
