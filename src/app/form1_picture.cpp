@@ -3,9 +3,11 @@
 
 #include "app/loupe_link.h"
 #include "common/file_helpers.h"
+#include "common/module1.h"
 #include "common/program_info.h"
 #include "common/ui/message_box.h"
 #include "common/ui/twips.h"
+#include "lang/language_lookup.h"
 #include "picture/picture_loader.h"
 #include "picture/picture_view.h"
 
@@ -19,6 +21,17 @@
 #include <QScreen>
 
 namespace tw = qm::twips;
+
+namespace {
+
+QString pictureTooLargeText(const QString &name, QSize size) {
+    return qm::lang::MeldungLaden(QLatin1String(qm::lang::kPictureTooLargeKey),
+                                  static_cast<qint16>(Module1::gSprachIndex))
+        .arg(name, QString::number(size.width()), QString::number(size.height()),
+             QString::number(qm::kMaxMegapixels), QString::number(qm::kAllocationLimitMiB));
+}
+
+} // namespace
 
 void Form1::BildOderQLMLaden(const QString &Datei) {
     const Module1::PathParts teile = Module1::PfadZerlegen(Datei);
@@ -44,14 +57,17 @@ bool Form1::BildInImgBildEinfügen(const QString &path) {
     const QScreen *scr = screen();
     const QSize area = scr ? scr->availableSize() * scr->devicePixelRatio() : QSize(1920, 1080);
     std::optional<qm::LoadedPicture> loaded;
+    qm::PictureRefusal refusal;
     if (path.isEmpty()) {
         imgBild->setPicture(QImage());
-    } else if ((loaded = qm::loadPictureFile(path, area))) {
+    } else if ((loaded = qm::loadPictureFile(path, area, &refusal))) {
         imgBild->setPicture(loaded->image, loaded->pixelSize);
     } else {
+        const QString name = QDir::toNativeSeparators(path);
         qm::showMessage(this,
-                        QStringLiteral("\"%1\" could not be read as a picture.")
-                            .arg(QDir::toNativeSeparators(path)),
+                        refusal.tooLarge
+                            ? pictureTooLargeText(name, refusal.size)
+                            : QStringLiteral("\"%1\" could not be read as a picture.").arg(name),
                         QLatin1String(qm::kTitle), QMessageBox::Warning);
         return false;
     }

@@ -70,4 +70,8 @@ const std::vector<LanguageKey> &settingsDialogKeys();
 // The one message looked up outside the two tables: the file-type association failed.
 inline constexpr const char *kFileTypesNotAssociatedKey = "[File types not be associated]";
 
+// Another message looked up outside the tables: a picture too large to open, with %1 its name,
+// %2 × %3 its size, %4 the megapixels and %5 the MiB a picture may take.
+inline constexpr const char *kPictureTooLargeKey = "[Picture too large]";
+
 } // namespace qm::lang

@@ -81,14 +81,15 @@ std::shared_ptr<const FullResolutionSource> jpegFullResolution(const QString &pa
 
 } // namespace
 
-std::optional<LoadedPicture> loadPictureFile(const QString &path, QSize screen) {
+std::optional<LoadedPicture> loadPictureFile(const QString &path, QSize screen,
+                                             PictureRefusal *refusal) {
     // The reader would try the name again with every picture suffix appended: slow for an
     // absurdly long name, and it could open a different file than the one named.
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return std::nullopt;
     // PNG by its content, whatever the name says; everything else goes through Qt's readers.
     if (PngDecoder::isPng(path))
-        return PngDecoder::decode(path, screen);
+        return PngDecoder::decode(path, screen, refusal);
     QImageReader reader(path);
     reader.setAllocationLimit(kAllocationLimitMiB);
     reader.setAutoTransform(true);

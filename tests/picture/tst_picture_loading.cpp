@@ -115,6 +115,20 @@ QByteArray gifBytes(const QImage &picture) {
     return gif.append("\x00\x3B", 2);
 }
 
+// A PNG of `width` × 2 white pixels whose header claims `height` rows, its CRC made to fit.
+QByteArray claimedHeightPng(int width, quint32 height) {
+    QImage image(width, 2, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    // IHDR comes first: its type at 12, the height at 20, its CRC at 29.
+    qToBigEndian(height, png.data() + 20);
+    qToBigEndian(crc32Of(png.mid(12, 17)), png.data() + 29);
+    return png;
+}
+
 void dropFiles(QWidget *target, const QStringList &paths) {
     QMimeData data;
     QList<QUrl> urls;
@@ -321,6 +335,38 @@ private slots:
         QCOMPARE(f->property("BildPixelBreite").toInt(), 800);
         QCOMPARE(f->property("BildPixelHoehe").toInt(), 600);
         QVERIFY(peakMemoryKiB() < 1024 * 1024);
+    }
+
+    // A picture refused for its size says so, with its size and the limits, in the language
+    // chosen; the shown picture stays.
+    void tooLargePictureSaysItsSize_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("English") << 0
+                                 << QStringLiteral(
+                                        "\"%1\" is too large to open: 40000 × 40000 "
+                                        "pixels. Quillmeter opens pictures of up to "
+                                        "1000 megapixels whose pixels fit into 1024 MiB.");
+        QTest::newRow("German") << 1
+                                << QStringLiteral("\"%1\" ist zu groß zum Öffnen: 40000 × 40000 "
+                                                  "Pixel. Quillmeter öffnet Bilder mit bis zu 1000 "
+                                                  "Megapixeln, deren Pixel in 1024 MiB passen.");
+    }
+    void tooLargePictureSaysItsSize() {
+        QFETCH(int, language);
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        const QString good = paint(dir, QStringLiteral("good.png"), {400, 300}, "PNG");
+        const QString huge =
+            writeBytes(dir, QStringLiteral("huge.png"), claimedHeightPng(40000, 40000));
+        StartedForm f(good);
+        f.c.mnuLanguage[language]->trigger();
+        f.messages.clear();
+        f->BildOderQLMLaden(huge);
+        QCOMPARE(f.messages, QStringList{QStringLiteral("Quillmeter: ") +
+                                         text.arg(QDir::toNativeSeparators(huge))});
+        QCOMPARE(f.c.lblpfad->text(), good);
+        QCOMPARE(f->property("BildPixelBreite").toInt(), 400);
     }
 
     void dropLoadsOnlyTheFirstFile() {
