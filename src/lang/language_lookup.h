@@ -42,7 +42,7 @@ int languageFileDecodes();
 
 enum class LanguageFileStatus {
     Missing,    // no file (the window shows "Language file not found")
-    Unreadable, // exists but cannot be read, e.g. a folder of that name
+    Unreadable, // exists but cannot be read (a folder, a FIFO, too large): as if missing
     Empty,      // nothing left after normalisation ("Language File empty")
     Ok,
 };
