@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -57,6 +58,15 @@ QPixmap keyPicture(int index, int width, qreal dpr) {
     default:
         return qm::drawings::keyEnter(dpr);
     }
+}
+
+// The program's icon for the title bar, the task bar and the window switcher, at the sizes
+// desktops ask for; larger ones would start the painter's fill threads at every start.
+QIcon programIcon() {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64})
+        icon.addPixmap(qm::drawings::appIcon(size));
+    return icon;
 }
 
 } // namespace
@@ -464,6 +474,7 @@ void Form1::changeEvent(QEvent *event) {
 
 void Form1::Form_Load(const QString &commandLine) {
     setWindowTitle(QStringLiteral("%1 %2").arg(QLatin1String(qm::kTitle), qm::versionText()));
+    setWindowIcon(programIcon());
     qm::SettingsLaden();
     SettingsEinstellen();
     HaupframeZeigen();

@@ -42,15 +42,15 @@ void Form1::SpracheAusgewählt(int SprachIndex) {
 
 void Form1::SpracheEinstellen() {
     switch (qm::lang::languageFileStatus()) {
+    // A file refused unread (no regular file, over the size limit) is as good as none.
     case LanguageFileStatus::Missing:
+    case LanguageFileStatus::Unreadable:
         qm::showMessage(this, QStringLiteral("Language file not found"), QStringLiteral("Error"),
                         QMessageBox::Critical);
         return;
     case LanguageFileStatus::Empty:
         qm::showMessage(this, QStringLiteral("Language File empty"), QStringLiteral("Error"),
                         QMessageBox::Critical);
-        return;
-    case LanguageFileStatus::Unreadable:
         return;
     case LanguageFileStatus::Ok:
         break;

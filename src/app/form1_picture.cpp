@@ -9,6 +9,7 @@
 #include "common/program_info.h"
 #include "common/ui/message_box.h"
 #include "common/ui/twips.h"
+#include "lang/language_lookup.h"
 #include "lang/message_texts.h"
 #include "picture/picture_loader.h"
 
@@ -23,6 +24,17 @@
 #include <algorithm>
 
 namespace tw = qm::twips;
+
+namespace {
+
+QString pictureTooLargeText(const QString &name, QSize size) {
+    return qm::lang::MeldungLaden(QLatin1String(qm::lang::kPictureTooLargeKey),
+                                  static_cast<qint16>(Module1::gSprachIndex))
+        .arg(name, QString::number(size.width()), QString::number(size.height()),
+             QString::number(qm::kMaxMegapixels), QString::number(qm::kAllocationLimitMiB));
+}
+
+} // namespace
 
 void Form1::BildOderQLMLaden(const QString &Datei) {
     const Module1::PathParts teile = Module1::PfadZerlegen(Datei);
@@ -48,16 +60,20 @@ bool Form1::BildInImgBildEinfügen(const QString &path) {
     const QScreen *scr = screen();
     const QSize area = scr ? scr->availableSize() * scr->devicePixelRatio() : QSize(1920, 1080);
     std::optional<qm::LoadedPicture> loaded;
+    qm::PictureRefusal refusal;
     if (path.isEmpty()) {
         imgBild->setPicture(QImage());
-    } else if ((loaded = qm::loadPictureFile(path, area))) {
+    } else if ((loaded = qm::loadPictureFile(path, area, &refusal))) {
         imgBild->setPicture(loaded->image, loaded->pixelSize);
     } else {
+        const QString name = QDir::toNativeSeparators(path);
         const auto language = static_cast<qint16>(Module1::gSprachIndex);
-        qm::showMessage(this,
-                        qm::lang::messageText(qm::lang::kPictureNotReadable, language)
-                            .arg(QDir::toNativeSeparators(path)),
-                        QLatin1String(qm::kTitle), QMessageBox::Warning);
+        qm::showMessage(
+            this,
+            refusal.tooLarge
+                ? pictureTooLargeText(name, refusal.size)
+                : qm::lang::messageText(qm::lang::kPictureNotReadable, language).arg(name),
+            QLatin1String(qm::kTitle), QMessageBox::Warning);
         return false;
     }
     m_loupe->setPicture(loaded ? loaded->full : nullptr, imgBild->picture());

@@ -25,7 +25,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QStyle>
 #include <algorithm>
 #include <cmath>
 
@@ -65,27 +64,29 @@ void applyCheck(QCheckBox *box, const std::optional<int> &value) {
         box->setChecked(*value == 1);
 }
 
-// A window whose title bar lies on no screen cannot be taken hold of: it moves onto the primary
-// screen, keeping its size where that fits.
-void bringTitleBarOnScreen(Form1 *w) {
+// A stored size and position are checked together: a window that does not lie wholly on one
+// screen (a size that fits, placed too low; a place on a screen that is gone) moves onto the
+// screen that shows most of it, or the primary one, keeping its size where that fits.
+void placeOnScreen(Form1 *w) {
     if (w->windowStateValue() != 0)
         return;
-    const QScreen *primary = QGuiApplication::primaryScreen();
-    if (!primary)
-        return;
     const QRect frame = w->frameGeometry();
-    const int barHeight = std::max(w->geometry().top() - frame.top(),
-                                   w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w));
-    const QRect bar(frame.left(), frame.top(), frame.width(), std::max(barHeight, 1));
-    // Reachable means a piece of the bar wide enough to take hold of lies on some screen.
-    const int grip = std::min(48, bar.width());
+    const QScreen *target = QGuiApplication::primaryScreen();
+    qint64 shownMost = 0;
     for (const QScreen *s : QGuiApplication::screens()) {
-        const QRect piece = bar.intersected(s->availableGeometry());
-        if (piece.width() >= grip && piece.height() >= std::min(4, bar.height()))
+        if (s->availableGeometry().contains(frame))
             return;
+        const QRect shown = s->availableGeometry().intersected(frame);
+        const qint64 pixels = qint64(shown.width()) * shown.height();
+        if (pixels > shownMost) {
+            shownMost = pixels;
+            target = s;
+        }
     }
+    if (!target)
+        return;
 
-    const QRect area = primary->availableGeometry();
+    const QRect area = target->availableGeometry();
     const double pp = tw::perPixel(w);
     const int width = std::min(frame.width(), area.width());
     const int height = std::min(frame.height(), area.height());
@@ -227,7 +228,7 @@ bool Form1::ProjektLaden(const QString &path, const QString &openedPicture) {
         setFormLeft(*r.formLeft);
     if (r.formTop)
         setFormTop(*r.formTop);
-    bringTitleBarOnScreen(this);
+    placeOnScreen(this);
 
     applyMarker(lblXAchse, r.xAchse);
     applyMarker(lblXTick, r.xTick);

@@ -42,7 +42,7 @@ int languageFileDecodes();
 
 enum class LanguageFileStatus {
     Missing,    // no file (the window shows "Language file not found")
-    Unreadable, // exists but cannot be read, e.g. a folder of that name
+    Unreadable, // exists but cannot be read (a folder, a FIFO, too large): as if missing
     Empty,      // nothing left after normalisation ("Language File empty")
     Ok,
 };
@@ -80,5 +80,8 @@ inline constexpr const char *kReplaceLinkKey = "[Replace link]";
 inline constexpr const char *kReplaceKey = "[cmdReplace.Caption]";
 inline constexpr const char *kKeepKey = "[cmdKeep.Caption]";
 inline constexpr const char *kFileTooLargeKey = "[File too large]";
+// Another message looked up outside the tables: a picture too large to open, with %1 its name,
+// %2 × %3 its size, %4 the megapixels and %5 the MiB a picture may take.
+inline constexpr const char *kPictureTooLargeKey = "[Picture too large]";
 
 } // namespace qm::lang

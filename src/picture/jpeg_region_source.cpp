@@ -152,8 +152,14 @@ JpegRegionSource::JpegRegionSource(const QString &path, QSize size)
     : m_size(size), m_state(std::make_shared<State>()) {
     m_state->size = size;
     QFile file(path);
-    if (QFileInfo(path).isFile() && file.size() <= kMaxFileBytes && file.open(QIODevice::ReadOnly))
-        m_state->bytes = file.read(kMaxFileBytes);
+    // Exactly the file's bytes: read(max) would reserve the maximum (rounded up to a power of
+    // two, a whole GiB) and keep it for as long as the picture is open.
+    const qint64 bytes = file.size();
+    if (QFileInfo(path).isFile() && bytes <= kMaxFileBytes && file.open(QIODevice::ReadOnly)) {
+        QByteArray kept(bytes, Qt::Uninitialized);
+        if (file.read(kept.data(), bytes) == bytes)
+            m_state->bytes = std::move(kept);
+    }
     Decoder probe;
     m_state->libjpeg =
         !m_state->bytes.isEmpty() &&

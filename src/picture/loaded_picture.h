@@ -16,7 +16,18 @@ struct LoadedPicture {
     std::shared_ptr<const FullResolutionSource> full;
 };
 
-// Pictures larger than this many bytes decoded are refused rather than allocated.
+// Pictures larger than this many bytes decoded are refused rather than allocated; a picture
+// shown reduced may keep this much in packed tiles.
 inline constexpr int kAllocationLimitMiB = 1024;
+
+// Pictures with more pixels are refused even when their tiles would be small: decoding them
+// would keep the window waiting for minutes.
+inline constexpr qint64 kMaxMegapixels = 1000;
+
+// Why a picture file gave no picture.
+struct PictureRefusal {
+    bool tooLarge = false; // else missing, no picture or broken
+    QSize size;            // the picture's size from its header, when that was read
+};
 
 } // namespace qm

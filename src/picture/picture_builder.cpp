@@ -8,9 +8,9 @@
 
 namespace qm {
 
-PictureBuilder::PictureBuilder(QSize size, QSize shown, int channels)
+PictureBuilder::PictureBuilder(QSize size, QSize shown, int channels, qint64 tileBytes)
     : m_size(size), m_shown(shown), m_channels(channels),
-      m_stride(qsizetype(size.width()) * channels) {
+      m_stride(qsizetype(size.width()) * channels), m_tileBytes(tileBytes) {
     static_assert(kBandRows == TiledPicture::kTile);
     for (Band &b : m_bands) {
         b.pixels.reset(new (std::nothrow) uchar[size_t(m_stride) * kBandRows]);
@@ -108,9 +108,13 @@ void PictureBuilder::work() {
 void PictureBuilder::process(const Band &band) {
     const uchar *pixels = band.pixels.get();
     if (m_reducer) {
+        if (m_overLimit)
+            return;
         for (int y = 0; y < band.rows; ++y)
             m_reducer->addRow(pixels + y * m_stride);
         m_tiles->addBand(pixels, m_stride, band.top, band.rows);
+        if (m_tileBytes >= 0 && m_tiles->storedBytes() > m_tileBytes)
+            m_overLimit = true;
         return;
     }
     for (int y = 0; y < band.rows; ++y) {

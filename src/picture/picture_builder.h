@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QSize>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -24,8 +25,9 @@ public:
     static constexpr int kBandRows = 256;
 
     // `shown` equal to `size` keeps the picture itself; smaller reduces it. `channels` is 3
-    // (R, G, B bytes: opaque) or 4 (R, G, B, A).
-    PictureBuilder(QSize size, QSize shown, int channels);
+    // (R, G, B bytes: opaque) or 4 (R, G, B, A). The tiles of a reduced picture may take at most
+    // `tileBytes`; beyond that the rest is dropped and tilesOverLimit() tells.
+    PictureBuilder(QSize size, QSize shown, int channels, qint64 tileBytes = -1);
     ~PictureBuilder();
     PictureBuilder(const PictureBuilder &) = delete;
     PictureBuilder &operator=(const PictureBuilder &) = delete;
@@ -41,6 +43,8 @@ public:
     void submit(int rows);
     // Waits for the worker; the result once every row has been submitted.
     LoadedPicture finish();
+    // True once the tiles took more than their limit: the result is then incomplete.
+    bool tilesOverLimit() const { return m_overLimit; }
 
 private:
     struct Band {
@@ -56,6 +60,8 @@ private:
     int m_channels;
     qsizetype m_stride;
     bool m_valid = false;
+    qint64 m_tileBytes;
+    std::atomic<bool> m_overLimit{false};
     Band m_bands[2];
     int m_filling = -1;       // band the decoder fills
     int m_nextTop = 0;        // first row of the next band

@@ -25,6 +25,49 @@ bool jpegLooksComplete(const QString &path) {
     return f.read(tail).contains(QByteArrayLiteral("\xFF\xD9"));
 }
 
+// Qt's GIF reader fills what a cut-off file lacks with the background and reports success; the
+// shown (first) image is whole only when its data sub-blocks run to their terminator.
+bool gifLooksComplete(const QString &path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 13)
+        return false;
+    const qint64 size = f.size();
+    const uchar *const data = f.map(0, size);
+    if (!data)
+        return false;
+    qint64 at = 0;
+    const auto colourTable = [](uchar flags) -> qint64 {
+        return (flags & 0x80) ? 3 * (qint64(2) << (flags & 7)) : 0;
+    };
+    // Steps over data sub-blocks up to and including the empty one that ends them.
+    const auto skipSubBlocks = [&] {
+        while (at < size) {
+            const uchar length = data[at++];
+            if (length == 0)
+                return true;
+            at += length;
+        }
+        return false;
+    };
+    at = 13 + colourTable(data[10]); // header, screen descriptor, global colour table
+    while (at < size) {
+        const uchar introducer = data[at++];
+        if (introducer == 0x21) { // extension: its label, then sub-blocks
+            ++at;
+            if (!skipSubBlocks())
+                return false;
+        } else if (introducer == 0x2C) { // image: descriptor, colour table, LZW code size, data
+            if (at + 9 > size)
+                return false;
+            at += 9 + colourTable(data[at + 8]) + 1;
+            return skipSubBlocks();
+        } else {
+            return false; // the trailer before any image, or no GIF block at all
+        }
+    }
+    return false;
+}
+
 // A reduced JPEG keeps its own pixels readable by region; one the reader turns on reading (an
 // orientation tag) is read in the file's orientation and turned as the shown copy is.
 std::shared_ptr<const FullResolutionSource> jpegFullResolution(const QString &path, QSize size,
@@ -38,14 +81,15 @@ std::shared_ptr<const FullResolutionSource> jpegFullResolution(const QString &pa
 
 } // namespace
 
-std::optional<LoadedPicture> loadPictureFile(const QString &path, QSize screen) {
+std::optional<LoadedPicture> loadPictureFile(const QString &path, QSize screen,
+                                             PictureRefusal *refusal) {
     // The reader would try the name again with every picture suffix appended: slow for an
     // absurdly long name, and it could open a different file than the one named.
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return std::nullopt;
     // PNG by its content, whatever the name says; everything else goes through Qt's readers.
     if (PngDecoder::isPng(path))
-        return PngDecoder::decode(path, screen);
+        return PngDecoder::decode(path, screen, refusal);
     QImageReader reader(path);
     reader.setAllocationLimit(kAllocationLimitMiB);
     reader.setAutoTransform(true);
@@ -55,6 +99,8 @@ std::optional<LoadedPicture> loadPictureFile(const QString &path, QSize screen) 
     const QByteArray format = reader.format();
     const bool jpeg = format == "jpeg" || format == "jpg";
     if (jpeg && !jpegLooksComplete(path))
+        return std::nullopt;
+    if (format == "gif" && !gifLooksComplete(path))
         return std::nullopt;
     std::shared_ptr<const FullResolutionSource> full;
     if (jpeg && screen.isValid()) {

@@ -108,7 +108,8 @@ QSize PngDecoder::shownSize(QSize size, QSize screen) {
     return cover.width() * 2 <= w && cover.height() * 2 <= h ? cover : size;
 }
 
-std::optional<LoadedPicture> PngDecoder::decode(const QString &path, QSize screen) {
+std::optional<LoadedPicture> PngDecoder::decode(const QString &path, QSize screen,
+                                                PictureRefusal *refusal) {
     std::unique_ptr<FILE, FileCloser> file(std::fopen(QFile::encodeName(path).constData(), "rb"));
     if (!file)
         return std::nullopt;
@@ -124,10 +125,20 @@ std::optional<LoadedPicture> PngDecoder::decode(const QString &path, QSize scree
         return std::nullopt;
     const QSize size(int(png_get_image_width(s.png, s.info)),
                      int(png_get_image_height(s.png, s.info)));
-    // The limit Qt's reader keeps, counted at 4 bytes a pixel.
-    if (size.isEmpty() ||
-        qint64(size.width()) * size.height() > qint64(kAllocationLimitMiB) * 1024 * 1024 / 4)
+    if (size.isEmpty())
         return std::nullopt;
+    const auto tooLarge = [&]() -> std::optional<LoadedPicture> {
+        if (refusal)
+            *refusal = {true, size};
+        return std::nullopt;
+    };
+    // A picture held whole takes 4 bytes a pixel, as in Qt's reader; one shown reduced keeps
+    // its pixels in packed tiles, within the same limit.
+    const qint64 limit = qint64(kAllocationLimitMiB) * 1024 * 1024;
+    const qint64 pixels = qint64(size.width()) * size.height();
+    const QSize shown = shownSize(size, screen);
+    if (pixels > kMaxMegapixels * 1000000 || (shown == size && pixels * 4 > limit))
+        return tooLarge();
     const bool alpha = (png_get_color_type(s.png, s.info) & PNG_COLOR_MASK_ALPHA) ||
                        png_get_valid(s.png, s.info, PNG_INFO_tRNS);
     const bool deep = png_get_bit_depth(s.png, s.info) == 16;
@@ -138,7 +149,12 @@ std::optional<LoadedPicture> PngDecoder::decode(const QString &path, QSize scree
     const size_t rowBytes = png_get_rowbytes(s.png, s.info);
     const size_t samples = size_t(size.width()) * size_t(channels);
 
-    PictureBuilder builder(size, shownSize(size, screen), channels);
+    // The bands and the shown copy come out of the tiles' allowance.
+    const qint64 working = qint64(size.width()) * channels * PictureBuilder::kBandRows * 2 +
+                           qint64(shown.width()) * shown.height() * 4;
+    if (shown != size && working >= limit)
+        return tooLarge();
+    PictureBuilder builder(size, shown, channels, limit - working);
     if (!builder.isValid())
         return std::nullopt;
 
@@ -147,8 +163,8 @@ std::optional<LoadedPicture> PngDecoder::decode(const QString &path, QSize scree
     std::unique_ptr<uchar[]> whole;
     std::unique_ptr<png_bytep[]> rows;
     if (interlaced) {
-        if (qint64(rowBytes) * size.height() > qint64(kAllocationLimitMiB) * 1024 * 1024)
-            return std::nullopt;
+        if (qint64(rowBytes) * size.height() > limit)
+            return tooLarge();
         whole.reset(new (std::nothrow) uchar[rowBytes * size_t(size.height())]);
         rows.reset(new (std::nothrow) png_bytep[size_t(size.height())]);
         if (!whole || !rows)
@@ -183,8 +199,13 @@ std::optional<LoadedPicture> PngDecoder::decode(const QString &path, QSize scree
             }
         }
         builder.submit(count);
+        if (builder.tilesOverLimit())
+            return tooLarge();
     }
-    return builder.finish();
+    LoadedPicture picture = builder.finish();
+    if (builder.tilesOverLimit())
+        return tooLarge();
+    return picture;
 }
 
 } // namespace qm

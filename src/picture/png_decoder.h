@@ -17,8 +17,9 @@ public:
 
     // The picture in `path`, the shown copy covering `screen` when the picture is at least
     // twice its size (the picture itself when `screen` is not valid). Empty when the file is
-    // broken or too large.
-    static std::optional<LoadedPicture> decode(const QString &path, QSize screen);
+    // broken or too large; `refusal` then says which.
+    static std::optional<LoadedPicture> decode(const QString &path, QSize screen,
+                                               PictureRefusal *refusal = nullptr);
 
     // The size of the shown copy of a picture of `size` for `screen`.
     static QSize shownSize(QSize size, QSize screen);

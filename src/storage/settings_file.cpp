@@ -1,5 +1,6 @@
 #include "storage/settings_file.h"
 
+#include "common/ansi_codec.h"
 #include "common/file_helpers.h"
 #include "common/module1.h"
 #include "common/numbers.h"
@@ -7,6 +8,7 @@
 #include "lang/language_lookup.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace qm {
@@ -14,7 +16,7 @@ namespace {
 
 const QString kFileName = QStringLiteral("/Settings.txt");
 const QString kLanguageKey = QStringLiteral("[Language]");
-// The file holds one short line; anything near this size is not ours.
+// The file holds one short line; only this much of it is read.
 constexpr qint64 kMaxSettingsBytes = 64 * 1024;
 
 std::optional<bool> &writableOverride() {
@@ -30,6 +32,21 @@ bool folderWritable(const QString &folder) {
         return true;
     const QFileInfo dir(folder);
     return dir.isDir() && dir.isWritable();
+}
+
+// The file's text: at most its first kMaxSettingsBytes, so an overgrown file still gives the
+// entry on its first line. Empty when it is no regular file (a FIFO would block, a device never
+// end) or cannot be read.
+std::optional<QString> readSettingsText(const QString &path) {
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.read(kMaxSettingsBytes);
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return ansi::decode(bytes);
 }
 
 } // namespace
@@ -55,9 +72,8 @@ void SettingsLaden() {
         SettingsSpeichern();
         return;
     }
-    // A file that cannot be read (also no regular file, or too large) keeps language 0 and is
-    // left as it is.
-    const std::optional<QString> raw = Module1::DateiLesen(path, kMaxSettingsBytes);
+    // A file that cannot be read (also no regular file) keeps language 0 and is left as it is.
+    const std::optional<QString> raw = readSettingsText(path);
     if (!raw)
         return;
     const QString text = lang::normaliseLanguageText(*raw);

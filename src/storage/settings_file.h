@@ -20,8 +20,8 @@ bool programFolderWritable();
 void overrideProgramFolderWritable(std::optional<bool> writable);
 
 // Reads the language index into Module1::gSprachIndex (0 when the file or entry is missing or
-// unreadable; no regular file or one over 64 KiB counts as unreadable) and writes the file anew
-// when it is missing or has no language entry.
+// unreadable; no regular file counts as unreadable, and of a larger file only the first 64 KiB
+// are read) and writes the file anew when it is missing or has no language entry.
 void SettingsLaden();
 
 // Writes Module1::gSprachIndex as the whole file; false when it could not, and then the old

@@ -3,6 +3,7 @@
 #include "app/marker_label.h"
 #include "app/picture_view.h"
 #include "common/module1.h"
+#include "common/ui/drawings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -223,6 +224,19 @@ private slots:
         QCOMPARE(f.c.Timer1->interval(), 400);
         QVERIFY(f.c.lblpfad->text().isEmpty());
         QVERIFY(!f.c.imgBild->hasPicture());
+    }
+
+    // Task bars and window switchers show the program's own icon, at the sizes they ask for.
+    void windowIconIsTheProgramsIcon() {
+        StartedForm f;
+        const QIcon icon = f->windowIcon();
+        QVERIFY(!icon.isNull());
+        for (int size : {16, 32, 48, 64}) {
+            const QImage shown =
+                icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
+            QCOMPARE(shown,
+                     qm::drawings::appIcon(size).toImage().convertToFormat(QImage::Format_ARGB32));
+        }
     }
 
     void controlsStandAsDesigned_data() {

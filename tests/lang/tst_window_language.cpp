@@ -18,6 +18,8 @@
 #include <QTest>
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 // A language file with a text for every key of both tables: "<key name> en" and, unless
@@ -49,7 +51,8 @@ QString nameOf(const char *key) {
 
 // A main window started as the program starts it, in a program folder of its own that holds
 // the given Settings.txt and Sprachen.txt (a null array: no such file; "<folder>": a folder of
-// that name, which cannot be read).
+// that name, which cannot be read; "<fifo>": a FIFO; "<too large>": a file of texts one byte
+// over the size limit).
 struct LanguageStart {
     QTemporaryDir folder;
     std::unique_ptr<Form1> form;
@@ -66,10 +69,8 @@ struct LanguageStart {
         qputenv("XDG_DATA_HOME", folder.filePath(QStringLiteral("data")).toLocal8Bit());
         if (!settings.isNull())
             write(QStringLiteral("Settings.txt"), settings);
-        if (language == "<folder>")
-            QDir(folder.path()).mkdir(QStringLiteral("Sprachen.txt"));
-        else if (!language.isNull())
-            write(QStringLiteral("Sprachen.txt"), language);
+        if (!placeLanguageFile(language))
+            qWarning("language file not made");
         form = std::make_unique<Form1>();
         form->Form_Load(QString());
         if (!QTest::qWaitForWindowExposed(form.get()))
@@ -80,6 +81,19 @@ struct LanguageStart {
     LanguageStart(const LanguageStart &) = delete;
     LanguageStart &operator=(const LanguageStart &) = delete;
 
+    bool placeLanguageFile(const QByteArray &language) {
+        const QString path = folder.filePath(QStringLiteral("Sprachen.txt"));
+        if (language.isNull())
+            return true;
+        if (language == "<folder>")
+            return QDir(folder.path()).mkdir(QStringLiteral("Sprachen.txt"));
+        if (language == "<fifo>")
+            return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+        if (language == "<too large>")
+            return write(QStringLiteral("Sprachen.txt"), generatedLanguageFile()) &&
+                   QFile::resize(path, qm::lang::kMaxLanguageFileBytes + 1);
+        return write(QStringLiteral("Sprachen.txt"), language);
+    }
     bool write(const QString &name, const QByteArray &bytes) {
         QFile file(folder.filePath(name));
         return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
@@ -231,7 +245,13 @@ private slots:
                                  << QStringLiteral("Error: Language file not found");
         QTest::newRow("zero bytes")
             << QByteArray("") << QStringLiteral("Error: Language File empty");
-        QTest::newRow("unreadable") << QByteArray("<folder>") << QString();
+        // A file refused unread counts as missing.
+        QTest::newRow("folder") << QByteArray("<folder>")
+                                << QStringLiteral("Error: Language file not found");
+        QTest::newRow("FIFO") << QByteArray("<fifo>")
+                              << QStringLiteral("Error: Language file not found");
+        QTest::newRow("over the size limit")
+            << QByteArray("<too large>") << QStringLiteral("Error: Language file not found");
     }
     void unusableFileKeepsTexts() {
         QFETCH(QByteArray, language);
@@ -253,8 +273,15 @@ private slots:
         QCOMPARE(shownTexts(f.c), initial);
     }
 
+    void missingFileEmptiesTheSettingsDialog_data() {
+        QTest::addColumn<QByteArray>("language");
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("FIFO") << QByteArray("<fifo>");
+        QTest::newRow("over the size limit") << QByteArray("<too large>");
+    }
     void missingFileEmptiesTheSettingsDialog() {
-        LanguageStart f{QByteArray(), QByteArray()};
+        QFETCH(QByteArray, language);
+        LanguageStart f{QByteArray(), language};
         QTest::keyClick(f.form.get(), Qt::Key_F4);
         frmSettings *dialog = f->settingsStore();
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(dialog));

@@ -1,9 +1,11 @@
 #include "loupe/region_tiles.h"
+#include "peak_memory.h"
 #include "picture/image_source.h"
 #include "picture/jpeg_region_source.h"
 #include "picture/picture_loader.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
@@ -149,6 +151,18 @@ private slots:
         const qm::JpegRegionSource jpeg(path, m_picture.size());
         const QRect r(1001, 777, 37, 29);
         QVERIFY(maxDifference(jpeg.region(r), whole.copy(r)) <= 8);
+    }
+
+    // A JPEG read by region keeps its file's bytes and not much more, however large its
+    // picture or its file limit.
+    void jpegSourceKeepsOnlyTheFileBytes() {
+        const qint64 fileBytes = QFileInfo(m_jpeg).size();
+        const qint64 before = heapInUseBytes();
+        const qm::JpegRegionSource source(m_jpeg, m_picture.size());
+        const qint64 grown = heapInUseBytes() - before;
+        QVERIFY2(grown < fileBytes + 1024 * 1024,
+                 qPrintable(QStringLiteral("%1 bytes for a file of %2").arg(grown).arg(fileBytes)));
+        QVERIFY(!source.region(QRect(10, 10, 20, 20)).isNull());
     }
 
     void loaderKeepsFullResolutionForReducedPictures_data() {

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QTimer>
 #include <QtEndian>
 #include <functional>
@@ -63,6 +64,68 @@ QByteArray hugePngHeader(quint32 w, quint32 h) {
     qToBigEndian<quint32>(crc32Of(ihdr), crc);
     png.append(crc, 4);
     png.append(QByteArray(64, '\0'));
+    return png;
+}
+
+// The picture as a GIF (Qt writes none): its colours in a 256-entry table, a graphic control
+// extension, and LZW data of plain 9-bit codes with a clear code every 250 pixels, so the code
+// width never grows.
+QByteArray gifBytes(const QImage &picture) {
+    const QImage image = picture.convertToFormat(QImage::Format_Indexed8);
+    QByteArray gif("GIF89a");
+    const auto word = [&gif](int v) { gif.append(char(v & 0xFF)).append(char(v >> 8)); };
+    word(image.width());
+    word(image.height());
+    gif.append("\xF7\x00\x00", 3); // global table of 256 colours
+    for (int i = 0; i < 256; ++i) {
+        const QRgb c = i < image.colorCount() ? image.color(i) : 0;
+        gif.append(char(qRed(c))).append(char(qGreen(c))).append(char(qBlue(c)));
+    }
+    gif.append("\x21\xF9\x04\x00\x00\x00\x00\x00", 8);
+    gif.append("\x2C\x00\x00\x00\x00", 5);
+    word(image.width());
+    word(image.height());
+    gif.append("\x00\x08", 2); // no local table; 8-bit pixels
+    QByteArray codes;
+    quint32 bits = 0;
+    int count = 0;
+    const auto put = [&](int code) {
+        bits |= quint32(code) << count;
+        for (count += 9; count >= 8; count -= 8, bits >>= 8)
+            codes.append(char(bits & 0xFF));
+    };
+    int sinceClear = 250;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (sinceClear == 250) {
+                put(256);
+                sinceClear = 0;
+            }
+            put(image.constScanLine(y)[x]);
+            ++sinceClear;
+        }
+    }
+    put(257);
+    if (count > 0)
+        codes.append(char(bits & 0xFF));
+    for (qsizetype at = 0; at < codes.size(); at += 255) {
+        const QByteArray block = codes.mid(at, 255);
+        gif.append(char(block.size())).append(block);
+    }
+    return gif.append("\x00\x3B", 2);
+}
+
+// A PNG of `width` × 2 white pixels whose header claims `height` rows, its CRC made to fit.
+QByteArray claimedHeightPng(int width, quint32 height) {
+    QImage image(width, 2, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    // IHDR comes first: its type at 12, the height at 20, its CRC at 29.
+    qToBigEndian(height, png.data() + 20);
+    qToBigEndian(crc32Of(png.mid(12, 17)), png.data() + 29);
     return png;
 }
 
@@ -183,11 +246,11 @@ private slots:
         QTemporaryDir dir;
         QString path = paint(dir, name, {300, 200}, format.constData());
         if (!QFile::exists(path)) {
-            // Qt writes no GIF; a GIF for reading is made from its bytes.
+            // Qt writes no GIF; one is made from its bytes.
             QVERIFY(format == "gif");
-            path = writeBytes(
-                dir, name,
-                QByteArray::fromBase64("R0lGODlhAgACAIAAAP///wAAACwAAAAAAgACAAACAoRRADs="));
+            QImage picture(300, 200, QImage::Format_RGB32);
+            picture.fill(Qt::white);
+            path = writeBytes(dir, name, gifBytes(picture));
         }
         StartedForm f(path);
         QVERIFY(f.c.imgBild->hasPicture());
@@ -196,9 +259,9 @@ private slots:
 
     void badPicturesKeepThePreviousOne_data() {
         QTest::addColumn<QString>("kind");
-        for (const char *k :
-             {"missing", "zero bytes", "truncated jpeg", "text named jpg", "huge png header",
-              "truncated png", "png with a bad crc", "quoted path"})
+        for (const char *k : {"missing", "zero bytes", "truncated jpeg", "text named jpg",
+                              "huge png header", "truncated png", "png with a bad crc",
+                              "truncated gif", "truncated tiff", "truncated webp", "quoted path"})
             QTest::newRow(k) << QString::fromLatin1(k);
     }
 
@@ -230,6 +293,28 @@ private slots:
             else
                 bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x10);
             bad = writeBytes(dir, QStringLiteral("broken.png"), bytes);
+        } else if (kind.startsWith(QLatin1String("truncated "))) {
+            // The first 1500 bytes: a valid header, the first rows of pixels.
+            const QString format = kind.mid(10);
+            // Grey noise, so that no format packs it into fewer bytes.
+            QImage picture(800, 600, QImage::Format_RGB32);
+            picture.fill(Qt::white);
+            QRandomGenerator noise(7);
+            for (int y = 100; y < 300; ++y)
+                for (int x = 100; x < 300; ++x) {
+                    const int v = noise.bounded(256);
+                    picture.setPixel(x, y, qRgb(v, v, v));
+                }
+            QByteArray bytes;
+            if (format == QLatin1String("gif")) {
+                bytes = gifBytes(picture);
+            } else {
+                QBuffer buffer(&bytes);
+                buffer.open(QIODevice::WriteOnly);
+                QVERIFY(picture.save(&buffer, qPrintable(format)));
+            }
+            QVERIFY(bytes.size() > 3000);
+            bad = writeBytes(dir, QStringLiteral("cut.") + format, bytes.left(1500));
         } else if (kind == QLatin1String("huge png header")) {
             bad = writeBytes(dir, QStringLiteral("huge.png"), hugePngHeader(100000, 100000));
         } else {
@@ -250,6 +335,38 @@ private slots:
         QCOMPARE(f->property("BildPixelBreite").toInt(), 800);
         QCOMPARE(f->property("BildPixelHoehe").toInt(), 600);
         QVERIFY(peakMemoryKiB() < 1024 * 1024);
+    }
+
+    // A picture refused for its size says so, with its size and the limits, in the language
+    // chosen; the shown picture stays.
+    void tooLargePictureSaysItsSize_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("English") << 0
+                                 << QStringLiteral(
+                                        "\"%1\" is too large to open: 40000 × 40000 "
+                                        "pixels. Quillmeter opens pictures of up to "
+                                        "1000 megapixels whose pixels fit into 1024 MiB.");
+        QTest::newRow("German") << 1
+                                << QStringLiteral("\"%1\" ist zu groß zum Öffnen: 40000 × 40000 "
+                                                  "Pixel. Quillmeter öffnet Bilder mit bis zu 1000 "
+                                                  "Megapixeln, deren Pixel in 1024 MiB passen.");
+    }
+    void tooLargePictureSaysItsSize() {
+        QFETCH(int, language);
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        const QString good = paint(dir, QStringLiteral("good.png"), {400, 300}, "PNG");
+        const QString huge =
+            writeBytes(dir, QStringLiteral("huge.png"), claimedHeightPng(40000, 40000));
+        StartedForm f(good);
+        f.c.mnuLanguage[language]->trigger();
+        f.messages.clear();
+        f->BildOderQLMLaden(huge);
+        QCOMPARE(f.messages, QStringList{QStringLiteral("Quillmeter: ") +
+                                         text.arg(QDir::toNativeSeparators(huge))});
+        QCOMPARE(f.c.lblpfad->text(), good);
+        QCOMPARE(f->property("BildPixelBreite").toInt(), 400);
     }
 
     void dropLoadsOnlyTheFirstFile() {

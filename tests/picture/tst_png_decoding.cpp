@@ -326,6 +326,60 @@ private slots:
         QCOMPARE(loaded->full->region(QRect(5990, 4490, 50, 50)).size(), QSize(10, 10));
     }
 
+    // A chart of 20000 × 20000 pixels is mostly paper: shown reduced, its tiles hold it. Held
+    // whole, or with more pixels than anyone would wait for, a picture is refused as too large.
+    void veryLargePictures_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<bool>("opens");
+        const QSize chart(20000, 20000);
+        QTest::newRow("20000 x 20000 chart shown reduced") << chart << QSize(800, 500) << true;
+        QTest::newRow("20000 x 20000 chart held whole") << chart << QSize() << false;
+        QTest::newRow("40000 x 40000") << QSize(40000, 40000) << QSize(800, 500) << false;
+    }
+    void veryLargePictures() {
+        QFETCH(QSize, size);
+        QFETCH(QSize, screen);
+        QFETCH(bool, opens);
+        const QString path = m_dir.filePath(QStringLiteral("%1.png").arg(size.width()));
+        // The chart is drawn once for the rows that share it: 1 bit a pixel, written in seconds.
+        if (!QFile::exists(path) &&
+            !writePng(path, Kind{PNG_COLOR_TYPE_GRAY, 1, false, false, false, true}, size.width(),
+                      size.height() > 20000 ? 2 : size.height()))
+            QFAIL("picture not written");
+        if (size.height() > 20000) {
+            // Only the header claims the size; nothing past it is read.
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QByteArray png = f.readAll();
+            const qsizetype header = chunkAt(png, "IHDR");
+            qToBigEndian(quint32(size.height()), png.data() + header + 12);
+            qToBigEndian(crcOf(png.mid(header + 4, 17)), png.data() + header + 21);
+            QVERIFY(f.seek(0) && f.write(png) == png.size());
+        }
+        const qint64 before = peakMemoryKiB();
+        QElapsedTimer clock;
+        clock.start();
+        qm::PictureRefusal refusal;
+        const auto loaded = qm::loadPictureFile(path, screen, &refusal);
+        QCOMPARE(bool(loaded), opens);
+        if (!opens) {
+            QVERIFY(refusal.tooLarge);
+            QCOMPARE(refusal.size, size);
+            QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+            return;
+        }
+        QCOMPARE(loaded->pixelSize, size);
+        QCOMPARE(loaded->image.size(), QSize(800, 800));
+        QVERIFY(loaded->full);
+        const qint64 rise = peakMemoryKiB() - before;
+        QVERIFY2(rise < 256 * 1024, qPrintable(QString::number(rise)));
+        // A line and the paper beside it, far down the picture.
+        const QImage corner = loaded->full->region(QRect(19498, 19198, 6, 6));
+        QCOMPARE(corner.pixel(0, 0), qRgb(255, 255, 255));
+        QCOMPARE(corner.pixel(2, 3), qRgb(0, 0, 0));
+    }
+
     void brokenFilesGiveNothing_data() {
         QTest::addColumn<QString>("damage");
         for (const char *d :
@@ -387,6 +441,9 @@ private slots:
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(peakMemoryKiB() - before < 64 * 1024);
     }
+
+private:
+    QTemporaryDir m_dir;
 };
 
 QTEST_MAIN(tst_png_decoding)

@@ -497,7 +497,14 @@ private:
             m_listMayShrink = true;
         if (focusIsList())
             m_listMayShrink = true;
-        if (m_opt.verbose)
+        // Under the sanitizers the resident memory is mostly their shadow and quarantine; the
+        // heap in use and its peak so far say what the program holds.
+        if (m_opt.verbose && g_heapPeakKiB >= 0)
+            std::fprintf(stderr, "   %s (%lld ms, %ld MiB; heap %lld MiB, heap peak %lld MiB)\n",
+                         qPrintable(m_note), static_cast<long long>(nowMs() - m_actionStart),
+                         peakKiB("VmRSS:") / 1024, g_heapBytes.load() >> 20,
+                         g_heapPeakBytes.load() >> 20);
+        else if (m_opt.verbose)
             std::fprintf(stderr, "   %s (%lld ms, %ld MiB)\n", qPrintable(m_note),
                          static_cast<long long>(nowMs() - m_actionStart), peakKiB("VmRSS:") / 1024);
         std::fflush(stderr);

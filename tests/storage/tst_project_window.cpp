@@ -664,32 +664,43 @@ private slots:
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("plot.qlm"))));
     }
 
-    // A window stored somewhere no screen shows is brought back onto the primary screen.
+    // A window stored where no screen shows all of it is brought wholly onto the screen,
+    // keeping its size where that fits.
     void windowOffScreenComesBack_data() {
         QTest::addColumn<QString>("left");
         QTest::addColumn<QString>("top");
         QTest::addColumn<float>("width");
+        QTest::addColumn<float>("height");
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         QTest::newRow("far right") << "500000"
-                                   << "450" << 10500.0f;
+                                   << "450" << 10500.0f << 4500.0f;
         QTest::newRow("far left") << "-500000"
-                                  << "450" << 10500.0f;
+                                  << "450" << 10500.0f << 4500.0f;
         QTest::newRow("far below") << "600"
-                                   << "400000" << 10500.0f;
+                                   << "400000" << 10500.0f << 4500.0f;
         QTest::newRow("title bar above the screen") << "600"
-                                                    << "-3000" << 10500.0f;
+                                                    << "-3000" << 10500.0f << 4500.0f;
         QTest::newRow("wider than the screen") << "500000"
-                                               << "450" << 200000.0f;
+                                               << "450" << 200000.0f << 4500.0f;
+        // 200 pixels of the 700-pixel-wide window stand beyond the right edge.
+        QTest::newRow("right part beyond the edge")
+            << QString::number((area.right() + 1 - 200) * 15) << "450" << 10500.0f << 4500.0f;
+        // The screen's whole height, 96 pixels down: the bottom lies below the screen.
+        QTest::newRow("as high as the screen, placed lower")
+            << "600" << QString::number((area.top() + 96) * 15) << 10500.0f
+            << float(area.height() * 15);
     }
 
     void windowOffScreenComesBack() {
         QFETCH(QString, left);
         QFETCH(QString, top);
         QFETCH(float, width);
+        QFETCH(float, height);
         QTemporaryDir dir;
         paint(dir, QStringLiteral("plot.bmp"), {400, 300});
         Project p;
         p.set("Form.Width:", QString::number(width));
-        p.set("Form.Height:", QStringLiteral("4500"));
+        p.set("Form.Height:", QString::number(height));
         p.set("Form.Left:", left);
         p.set("Form.Top:", top);
         const QString path = dir.filePath(QStringLiteral("plot.qlm"));
@@ -704,7 +715,7 @@ private slots:
                                 .arg(f->frameGeometry().height())));
         // Its size stays where it fits.
         QCOMPARE(f->formWidth(), std::min(width, float(area.width() * 15)));
-        QCOMPARE(f->formHeight(), 4500.0f);
+        QCOMPARE(f->formHeight(), height);
     }
 
     // A stored size is applied only where the window stays usable: its panels' controls shown
@@ -770,22 +781,24 @@ private slots:
         QVERIFY(f.c.lblCoords->isVisible());
     }
 
-    // A window partly off the screen whose title bar can still be taken stays where it was put.
-    void windowWithReachableTitleBarStays() {
+    // A window that lies on the screen stays where it was put, also at the screen's edges.
+    void windowOnTheScreenStays() {
         QTemporaryDir dir;
         paint(dir, QStringLiteral("plot.bmp"), {400, 300});
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         Project p;
         p.set("Form.Width:", QStringLiteral("10500"));
         p.set("Form.Height:", QStringLiteral("4500"));
-        // 200 pixels of the 700-pixel-wide window stand beyond the right edge.
-        const float left = float(area.right() + 1 - 200) * 15;
+        // The 700 × 300-pixel window touches the right and the bottom edge.
+        const float left = float(area.right() + 1 - 700) * 15;
+        const float top = float(area.bottom() + 1 - 300) * 15;
         p.set("Form.Left:", QString::number(left));
+        p.set("Form.Top:", QString::number(top));
         const QString path = dir.filePath(QStringLiteral("plot.qlm"));
         p.save(path);
         StartedForm f(path);
         QCOMPARE(f->formLeft(), left);
-        QCOMPARE(f->formTop(), p.number("Form.Top:"));
+        QCOMPARE(f->formTop(), top);
     }
 };
 

@@ -148,17 +148,19 @@ private slots:
         QCOMPARE(gSprachIndex, 1);
     }
 
-    // Only a regular file of at most 64 KiB is read; anything else counts as unreadable: the
-    // language stays 0, nothing is rewritten, and nothing blocks or grows without end.
-    void onlySmallRegularFiles_data() {
+    // Only a regular file is read, and of it at most the first 64 KiB; anything else counts as
+    // unreadable: the language stays 0. Nothing is rewritten, and nothing blocks or grows
+    // without end.
+    void onlyRegularFilesUpTo64KiB_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("index");
         QTest::newRow("FIFO") << "fifo" << 0;
         QTest::newRow("link to /dev/zero") << "device" << 0;
         QTest::newRow("64 KiB") << "64 KiB" << 1;
-        QTest::newRow("one byte more") << "64 KiB + 1" << 0;
+        QTest::newRow("one byte more") << "64 KiB + 1" << 1;
+        QTest::newRow("1 MiB") << "1024 KiB" << 1;
     }
-    void onlySmallRegularFiles() {
+    void onlyRegularFilesUpTo64KiB() {
         QFETCH(QString, kind);
         const QByteArray entry = "[Language]\t1\r\n";
         QByteArray content;
@@ -167,7 +169,9 @@ private slots:
         } else if (kind == QLatin1String("device")) {
             QVERIFY(QFile::link(QStringLiteral("/dev/zero"), programFile()));
         } else {
-            content = entry + QByteArray(64 * 1024 - entry.size(), ' ');
+            content =
+                entry +
+                QByteArray(kind.section(QLatin1Char(' '), 0, 0).toInt() * 1024 - entry.size(), ' ');
             if (kind.endsWith(QLatin1String("+ 1")))
                 content += ' ';
             QVERIFY(writeBytes(programFile(), content));
