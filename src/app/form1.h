@@ -30,6 +30,9 @@ class frmAbout;
 class frmHilfe;
 class frmFileAssociation;
 class LoupeLink;
+namespace qm {
+class PlotMapping;
+}
 
 // The main window: the place where the controls live and the handlers are wired. The work is
 // done by the subsystem code it calls.
@@ -168,6 +171,8 @@ private:
     void imgBild_MouseMove(float X, float Y);
     // The readout caption at X, Y (twips relative to imgBild) as the controls stand now.
     std::optional<QString> readoutAt(float X, float Y) const;
+    // The mapping between picture positions and values as the controls stand now.
+    qm::PlotMapping plotMapping() const;
     // The loupe's link to imgBild, made with the menus; its window is made when first shown.
     void createLoupe();
     void chkLog_Click(QCheckBox *box, QLineEdit *format);

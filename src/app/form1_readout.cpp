@@ -5,6 +5,7 @@
 #include "app/marker_label.h"
 #include "app/picture_view.h"
 #include "app/select_all_edit.h"
+#include "calibration/readout.h"
 #include "common/ui/twips.h"
 #include "settings/frm_settings.h"
 #include "settings/pointer_shapes.h"
@@ -46,19 +47,20 @@ void Form1::imgBild_MouseMove(float X, float Y) {
 }
 
 std::optional<QString> Form1::readoutAt(float X, float Y) const {
-    qm::ReadoutInput in;
-    in.markers = markers();
-    in.axes = {txtStartX->text(), txtEndeX->text(), txtStartY->text(), txtEndeY->text()};
-    in.logX = chkLogX->isChecked();
-    in.logY = chkLogY->isChecked();
-    in.formatX = txtFormatX->text();
-    in.formatY = txtFormatY->text();
-    const qm::TwipsRect picture = tw::rect(imgBild);
-    in.pictureLeft = picture.left;
-    in.pictureTop = picture.top;
-    in.x = X;
-    in.y = Y;
-    return qm::readoutCaption(in);
+    return qm::readoutCaption(plotMapping(), X, Y, txtFormatX->text(), txtFormatY->text());
+}
+
+qm::PlotMapping Form1::plotMapping() const {
+    qm::WindowCalibration window;
+    window.markers = markers();
+    window.axes = {txtStartX->text(), txtEndeX->text(), txtStartY->text(), txtEndeY->text()};
+    window.logX = chkLogX->isChecked();
+    window.logY = chkLogY->isChecked();
+    window.picture = tw::rect(imgBild);
+    const qm::PicturePlacement placement = imgBild->placement();
+    window.drawn = placement.area();
+    window.pixels = placement.pixels();
+    return qm::PlotMapping::fromWindow(window);
 }
 
 void Form1::createLoupe() {

@@ -1,7 +1,6 @@
 #include "app/loupe_link.h"
 
 #include "app/picture_view.h"
-#include "common/ui/twips.h"
 #include "lang/language_lookup.h"
 #include "loupe/frm_loupe.h"
 #include "picture/image_source.h"
@@ -80,24 +79,11 @@ void LoupeLink::setPicture(std::shared_ptr<const qm::FullResolutionSource> full,
 }
 
 QPointF LoupeLink::picturePosition(float X, float Y) const {
-    // The picture fills the view's contents, inside its one-pixel border.
-    const QRect area = m_picture->contentsRect();
-    const QSize pixels = m_picture->pixelSize();
-    if (area.isEmpty() || pixels.isEmpty())
-        return QPointF();
-    const double pp = qm::twips::perPixel(m_picture);
-    return QPointF((X / pp - area.left()) * pixels.width() / area.width(),
-                   (Y / pp - area.top()) * pixels.height() / area.height());
+    return m_picture->placement().picturePosition(QPointF(X, Y));
 }
 
 QPointF LoupeLink::twipsPosition(QPointF position) const {
-    const QRect area = m_picture->contentsRect();
-    const QSize pixels = m_picture->pixelSize();
-    if (area.isEmpty() || pixels.isEmpty())
-        return QPointF();
-    const double pp = qm::twips::perPixel(m_picture);
-    return QPointF((area.left() + position.x() * area.width() / pixels.width()) * pp,
-                   (area.top() + position.y() * area.height() / pixels.height()) * pp);
+    return m_picture->placement().twipsPosition(position);
 }
 
 QPointF LoupeLink::snappedPress(float X, float Y) {
