@@ -2,6 +2,7 @@
 
 #include "calibration/calibration.h"
 #include "lang/language_lookup.h"
+#include "picture/picture_document.h"
 #include "settings/settings_host.h"
 
 #include <QMainWindow>
@@ -167,6 +168,21 @@ private:
     void VerschiebenMitPfeiltasten(int KeyCode, QWidget *Obj, int faktor);
     void imgBild_MouseDown(Qt::MouseButton Button, float X, float Y);
 
+    // A press on the picture at X, Y (twips relative to imgBild): on imgBild itself, or a click
+    // made through the loupe.
+    struct PicturePress {
+        Qt::MouseButton button = Qt::LeftButton;
+        float X = 0;
+        float Y = 0;
+        bool fromLoupe = false;
+    };
+    // What a press on the picture means, decided for every mode in this one place.
+    void pressOnPicture(PicturePress press);
+    // Moves the press onto the centre of the marker under it while "Snap to marker" is ticked.
+    void snapPress(PicturePress &press);
+    // One click of the two-click axes.
+    void axisClick(float X, float Y);
+
     // Readout.
     void imgBild_MouseMove(float X, float Y);
     // The readout caption at X, Y (twips relative to imgBild) as the controls stand now.
@@ -295,6 +311,8 @@ private:
     bool m_avgClickFocus = false;
 
     QPointer<frmHilfe> m_hilfe;
+    // The picture shown in imgBild with its own pixels, which the loupe and snapping read.
+    qm::PictureDocument m_picture;
     LoupeLink *m_loupe = nullptr;
     // The association dialog while it exists; its close box discards it.
     QPointer<frmFileAssociation> fileAssociationDialog;

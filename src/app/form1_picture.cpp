@@ -45,9 +45,9 @@ bool Form1::BildInImgBildEinfügen(const QString &path) {
     const QSize area = scr ? scr->availableSize() * scr->devicePixelRatio() : QSize(1920, 1080);
     std::optional<qm::LoadedPicture> loaded;
     if (path.isEmpty()) {
-        imgBild->setPicture(QImage());
+        m_picture = qm::PictureDocument();
     } else if ((loaded = qm::loadPictureFile(path, area))) {
-        imgBild->setPicture(loaded->image, loaded->pixelSize);
+        m_picture = qm::PictureDocument(*loaded);
     } else {
         qm::showMessage(this,
                         QStringLiteral("\"%1\" could not be read as a picture.")
@@ -55,7 +55,8 @@ bool Form1::BildInImgBildEinfügen(const QString &path) {
                         QLatin1String(qm::kTitle), QMessageBox::Warning);
         return false;
     }
-    m_loupe->setPicture(loaded ? loaded->full : nullptr, imgBild->picture());
+    imgBild->setPicture(m_picture.shown(), m_picture.pixelSize());
+    m_loupe->setPicture(m_picture);
 
     const QSize shown = imgBild->pixelSize();
     if (imgBild->hasPicture() && shown.width() > 0) {
@@ -94,6 +95,8 @@ void Form1::BildAusClipboardEinfügen() {
     const QImage image = qvariant_cast<QImage>(data->imageData());
     if (image.isNull())
         return;
-    imgBild->setPicture(image);
-    m_loupe->setPicture(nullptr, image);
+    // A pasted bitmap is held whole: its own pixels serve the loupe and snapping.
+    m_picture = qm::PictureDocument(image);
+    imgBild->setPicture(m_picture.shown(), m_picture.pixelSize());
+    m_loupe->setPicture(m_picture);
 }

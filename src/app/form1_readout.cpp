@@ -67,11 +67,10 @@ void Form1::createLoupe() {
     LoupeLink::Calls calls;
     calls.readout = [this](float X, float Y) { return readoutAt(X, Y); };
     calls.move = [this](float X, float Y) { imgBild_MouseMove(X, Y); };
-    calls.press = [this](Qt::MouseButton button, float X, float Y) {
-        imgBild_MouseDown(button, X, Y);
-    };
+    calls.place = [this](float X, float Y) { pressOnPicture({Qt::LeftButton, X, Y, true}); };
     m_loupe = new LoupeLink(imgBild, this, std::move(calls));
     m_loupe->addMenuEntry(mnuAction);
+    m_loupe->addSnapEntry(mnuAction);
 }
 
 void Form1::chkLog_Click(QCheckBox *box, QLineEdit *format) {

@@ -10,6 +10,7 @@ target_sources(quillmeter_pixels PRIVATE
   picture/png_decoder.h picture/png_decoder.cpp
   picture/tiled_picture.h picture/tiled_picture.cpp
   picture/marker_snap.h picture/marker_snap.cpp
+  picture/picture_document.h picture/picture_document.cpp
 )
 
 # libpng is Qt's own PNG library, so it is mapped already; LZ4 packs the full-resolution tiles.
