@@ -382,14 +382,14 @@ void timeLoupe(const Chart &chart) {
         // The loupe gets the picture when it is loaded; the user looks a moment later.
         frmLoupe loupe(host, nullptr,
                        QDir::temp().filePath(QStringLiteral("qm-accuracy-loupe.txt")));
-        loupe.setPicture(loaded->full, loaded->image);
+        loupe.setPicture(qm::PictureDocument(*loaded));
         QTest::qWait(1500);
     }
     const QPointF places[] = {{300, 200}, {6000, 4500}, {11700, 8800}, {2000, 7000}, {9000, 1500}};
     for (const QPointF place : places) {
         frmLoupe loupe(host, nullptr,
                        QDir::temp().filePath(QStringLiteral("qm-accuracy-loupe.txt")));
-        loupe.setPicture(loaded->full, loaded->image);
+        loupe.setPicture(qm::PictureDocument(*loaded));
         loupe.show();
         QWidget *lens = loupe.findChild<QWidget *>(QStringLiteral("picLoupe"));
         if (!QTest::qWaitForWindowExposed(&loupe) || !lens)

@@ -2,6 +2,7 @@
 
 #include "calibration/calibration.h"
 #include "lang/language_lookup.h"
+#include "picture/picture_document.h"
 #include "settings/settings_host.h"
 
 #include <QMainWindow>
@@ -30,6 +31,9 @@ class frmAbout;
 class frmHilfe;
 class frmFileAssociation;
 class LoupeLink;
+namespace qm {
+class PlotMapping;
+}
 
 // The main window: the place where the controls live and the handlers are wired. The work is
 // done by the subsystem code it calls.
@@ -164,10 +168,27 @@ private:
     void VerschiebenMitPfeiltasten(int KeyCode, QWidget *Obj, int faktor);
     void imgBild_MouseDown(Qt::MouseButton Button, float X, float Y);
 
+    // A press on the picture at X, Y (twips relative to imgBild): on imgBild itself, or a click
+    // made through the loupe.
+    struct PicturePress {
+        Qt::MouseButton button = Qt::LeftButton;
+        float X = 0;
+        float Y = 0;
+        bool fromLoupe = false;
+    };
+    // What a press on the picture means, decided for every mode in this one place.
+    void pressOnPicture(PicturePress press);
+    // Moves the press onto the centre of the marker under it while "Snap to marker" is ticked.
+    void snapPress(PicturePress &press);
+    // One click of the two-click axes.
+    void axisClick(float X, float Y);
+
     // Readout.
     void imgBild_MouseMove(float X, float Y);
     // The readout caption at X, Y (twips relative to imgBild) as the controls stand now.
     std::optional<QString> readoutAt(float X, float Y) const;
+    // The mapping between picture positions and values as the controls stand now.
+    qm::PlotMapping plotMapping() const;
     // The loupe's link to imgBild, made with the menus; its window is made when first shown.
     void createLoupe();
     void chkLog_Click(QCheckBox *box, QLineEdit *format);
@@ -294,6 +315,8 @@ private:
     bool m_avgClickFocus = false;
 
     QPointer<frmHilfe> m_hilfe;
+    // The picture shown in imgBild with its own pixels, which the loupe and snapping read.
+    qm::PictureDocument m_picture;
     LoupeLink *m_loupe = nullptr;
     // The association dialog while it exists; its close box discards it.
     QPointer<frmFileAssociation> fileAssociationDialog;

@@ -62,47 +62,68 @@ void Form1::HelpAnschalten() {
 }
 
 void Form1::imgBild_MouseDown(Qt::MouseButton Button, float X, float Y) {
-    if (AchsenDurchKlick == 0 && Button == Qt::LeftButton) {
-        // Snapping moves the press to the marker's centre; the readout follows it there, so the
-        // appended point is the snapped one.
-        const QPointF snapped = m_loupe->snappedPress(X, Y);
-        if (snapped != QPointF(X, Y)) {
-            X = static_cast<float>(snapped.x());
-            Y = static_cast<float>(snapped.y());
-            imgBild_MouseMove(X, Y);
-        }
-    }
-    const float px = tw::left(imgBild) + X;
-    const float py = tw::top(imgBild) + Y;
+    pressOnPicture({Button, X, Y, false});
+}
 
+void Form1::pressOnPicture(PicturePress press) {
+    // Each mode of the window says here what a press on the picture means; a new mode is one
+    // more branch.
     if (AchsenDurchKlick != 0) {
-        // Never reset when the mode is switched: an interrupted pair goes on where it stopped.
-        AchsenKlick =
-            static_cast<float>(qm::toWholeNumber(double(AchsenKlick) + 1).value_or(0) % 2);
-        const int k = static_cast<int>(AchsenKlick);
-        ImgKlick[0]->hide();
-        ImgKlick[1]->hide();
-        ImgKlick[k]->show();
-
-        qm::Markers m = markers();
-        if (AchsenKlick == 1) {
-            // First click: the top end of the Y axis.
-            qm::firstAxisClick(m, px, py);
-            setMarkers(m);
-            return;
-        }
-        // Second click: the right end of the X axis.
-        qm::secondAxisClick(m, px, py);
-        setMarkers(m);
-        AchsenDurchKlick = static_cast<qint16>(~AchsenDurchKlick);
-        AchsenKlickAnschalten();
+        // Two-click axes, with any button. A loupe click may snap to a dot that marks the axis
+        // end; a press on the shown picture lays it where it was made.
+        if (press.fromLoupe)
+            snapPress(press);
+        axisClick(press.X, press.Y);
         return;
     }
-
+    // Otherwise, the help mode included (it only shows its panel): the picture becomes the
+    // active object, and a left press appends the point under it.
+    if (press.button == Qt::LeftButton)
+        snapPress(press);
     VerschiebeObjekt = imgBild;
-    if (Button == Qt::LeftButton)
+    if (press.button == Qt::LeftButton)
         cmdAdd_Click();
     txtCoords->setFocus();
+}
+
+void Form1::snapPress(PicturePress &press) {
+    if (m_picture.isNull() || !m_loupe->snapEnabled())
+        return;
+    const qm::PicturePlacement placement = imgBild->placement();
+    const std::optional<QPointF> centre =
+        m_picture.markerCentre(placement.picturePosition(QPointF(press.X, press.Y)));
+    if (!centre)
+        return;
+    const QPointF t = placement.twipsPosition(*centre);
+    press.X = static_cast<float>(t.x());
+    press.Y = static_cast<float>(t.y());
+    m_loupe->markSnapped(*centre);
+    // The readout follows the press there, so the point appended or laid is the snapped one.
+    imgBild_MouseMove(press.X, press.Y);
+}
+
+void Form1::axisClick(float X, float Y) {
+    const float px = tw::left(imgBild) + X;
+    const float py = tw::top(imgBild) + Y;
+    // Never reset when the mode is switched: an interrupted pair goes on where it stopped.
+    AchsenKlick = static_cast<float>(qm::toWholeNumber(double(AchsenKlick) + 1).value_or(0) % 2);
+    const int k = static_cast<int>(AchsenKlick);
+    ImgKlick[0]->hide();
+    ImgKlick[1]->hide();
+    ImgKlick[k]->show();
+
+    qm::Markers m = markers();
+    if (AchsenKlick == 1) {
+        // First click: the top end of the Y axis.
+        qm::firstAxisClick(m, px, py);
+        setMarkers(m);
+        return;
+    }
+    // Second click: the right end of the X axis.
+    qm::secondAxisClick(m, px, py);
+    setMarkers(m);
+    AchsenDurchKlick = static_cast<qint16>(~AchsenDurchKlick);
+    AchsenKlickAnschalten();
 }
 
 void Form1::mnuHelp_Click() {

@@ -62,9 +62,9 @@ bool Form1::BildInImgBildEinfügen(const QString &path) {
     std::optional<qm::LoadedPicture> loaded;
     qm::PictureRefusal refusal;
     if (path.isEmpty()) {
-        imgBild->setPicture(QImage());
+        m_picture = qm::PictureDocument();
     } else if ((loaded = qm::loadPictureFile(path, area, &refusal))) {
-        imgBild->setPicture(loaded->image, loaded->pixelSize);
+        m_picture = qm::PictureDocument(*loaded);
     } else {
         const QString name = QDir::toNativeSeparators(path);
         const auto language = static_cast<qint16>(Module1::gSprachIndex);
@@ -76,7 +76,8 @@ bool Form1::BildInImgBildEinfügen(const QString &path) {
             QLatin1String(qm::kTitle), QMessageBox::Warning);
         return false;
     }
-    m_loupe->setPicture(loaded ? loaded->full : nullptr, imgBild->picture());
+    imgBild->setPicture(m_picture.shown(), m_picture.pixelSize());
+    m_loupe->setPicture(m_picture);
 
     const QSize shown = imgBild->pixelSize();
     if (imgBild->hasPicture() && shown.width() > 0) {
@@ -130,6 +131,8 @@ void Form1::BildAusClipboardEinfügen() {
     const QImage image = qvariant_cast<QImage>(data->imageData());
     if (image.isNull())
         return;
-    imgBild->setPicture(image);
-    m_loupe->setPicture(nullptr, image);
+    // A pasted bitmap is held whole: its own pixels serve the loupe and snapping.
+    m_picture = qm::PictureDocument(image);
+    imgBild->setPicture(m_picture.shown(), m_picture.pixelSize());
+    m_loupe->setPicture(m_picture);
 }

@@ -6,6 +6,7 @@
 #include "app/marker_label.h"
 #include "app/picture_view.h"
 #include "app/select_all_edit.h"
+#include "calibration/readout.h"
 #include "common/ui/twips.h"
 #include "settings/frm_settings.h"
 #include "settings/pointer_shapes.h"
@@ -49,28 +50,27 @@ void Form1::imgBild_MouseMove(float X, float Y) {
 }
 
 std::optional<QString> Form1::readoutAt(float X, float Y) const {
-    qm::ReadoutInput in;
-    in.markers = markers();
-    in.axes = {txtStartX->text(), txtEndeX->text(), txtStartY->text(), txtEndeY->text()};
-    in.logX = chkLogX->isChecked();
-    in.logY = chkLogY->isChecked();
-    in.formatX = txtFormatX->text();
-    in.formatY = txtFormatY->text();
-    const qm::TwipsRect picture = tw::rect(imgBild);
-    in.pictureLeft = picture.left;
-    in.pictureTop = picture.top;
-    in.x = X;
-    in.y = Y;
-    return qm::readoutCaption(in);
+    return qm::readoutCaption(plotMapping(), X, Y, txtFormatX->text(), txtFormatY->text());
+}
+
+qm::PlotMapping Form1::plotMapping() const {
+    qm::WindowCalibration window;
+    window.markers = markers();
+    window.axes = {txtStartX->text(), txtEndeX->text(), txtStartY->text(), txtEndeY->text()};
+    window.logX = chkLogX->isChecked();
+    window.logY = chkLogY->isChecked();
+    window.picture = tw::rect(imgBild);
+    const qm::PicturePlacement placement = imgBild->placement();
+    window.drawn = placement.area();
+    window.pixels = placement.pixels();
+    return qm::PlotMapping::fromWindow(window);
 }
 
 void Form1::createLoupe() {
     LoupeLink::Calls calls;
     calls.readout = [this](float X, float Y) { return readoutAt(X, Y); };
     calls.move = [this](float X, float Y) { imgBild_MouseMove(X, Y); };
-    calls.press = [this](Qt::MouseButton button, float X, float Y) {
-        imgBild_MouseDown(button, X, Y);
-    };
+    calls.place = [this](float X, float Y) { pressOnPicture({Qt::LeftButton, X, Y, true}); };
     // The main window's keys work from the loupe as they do from the key sink.
     calls.key = [this](QKeyEvent *event) {
         const std::unique_ptr<QKeyEvent> copy(event->clone());
@@ -78,6 +78,7 @@ void Form1::createLoupe() {
     };
     m_loupe = new LoupeLink(imgBild, this, std::move(calls));
     m_loupe->addMenuEntry(mnuAction);
+    m_loupe->addSnapEntry(mnuAction);
 }
 
 void Form1::chkLog_Click(QCheckBox *box, QLineEdit *format) {

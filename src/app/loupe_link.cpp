@@ -1,10 +1,9 @@
 #include "app/loupe_link.h"
 
 #include "app/picture_view.h"
-#include "common/ui/twips.h"
 #include "lang/language_lookup.h"
 #include "loupe/frm_loupe.h"
-#include "picture/image_source.h"
+#include "loupe/loupe_settings.h"
 
 #include <QAction>
 #include <QMenu>
@@ -29,7 +28,11 @@ frmLoupe *LoupeLink::window() {
             m_window->addAction(m_entry);
         if (m_language)
             m_window->applyLanguage(*m_language);
-        m_window->setPicture(m_full, m_shown);
+        m_window->setPicture(m_document);
+        // A choice made in the menu before stands, even where it could not be stored.
+        if (m_snap)
+            m_window->setSnapEnabled(*m_snap);
+        connect(m_window, &frmLoupe::snapToggled, this, &LoupeLink::showSnapChoice);
     }
     return m_window;
 }
@@ -50,9 +53,20 @@ QAction *LoupeLink::addMenuEntry(QMenu *menu) {
     return m_entry;
 }
 
+QAction *LoupeLink::addSnapEntry(QMenu *menu) {
+    m_snapEntry = menu->addAction(QStringLiteral("Auf &Marker einrasten"));
+    m_snapEntry->setObjectName(QStringLiteral("mnuSnap"));
+    m_snapEntry->setCheckable(true);
+    m_snapEntry->setChecked(snapEnabled());
+    connect(m_snapEntry, &QAction::triggered, this, &LoupeLink::setSnapEnabled);
+    return m_snapEntry;
+}
+
 void LoupeLink::applyLanguage(qint16 index) {
     if (m_entry)
         m_entry->setText(qm::lang::MeldungLaden(QStringLiteral("[mnuLoupe]"), index));
+    if (m_snapEntry)
+        m_snapEntry->setText(qm::lang::MeldungLaden(QStringLiteral("[mnuSnap]"), index));
     m_language = index;
     if (m_window)
         m_window->applyLanguage(index);
@@ -69,45 +83,54 @@ void LoupeLink::toggle() {
     m_window->refreshReadout();
 }
 
-void LoupeLink::setPicture(std::shared_ptr<const qm::FullResolutionSource> full,
-                           const QImage &shown) {
-    if (!full && !shown.isNull())
-        full = std::make_shared<qm::ImageSource>(shown);
-    // Kept for a window made later; the shown picture is implicitly shared, not copied.
-    m_full = full;
-    m_shown = shown;
+void LoupeLink::setPicture(const qm::PictureDocument &picture) {
+    // Kept for a window made later; the pixels are shared, not copied.
+    m_document = picture;
     m_lastPointer.reset();
     if (m_window)
-        m_window->setPicture(std::move(full), shown);
+        m_window->setPicture(picture);
 }
 
 QPointF LoupeLink::picturePosition(float X, float Y) const {
-    // The picture fills the view's contents, inside its one-pixel border.
-    const QRect area = m_picture->contentsRect();
-    const QSize pixels = m_picture->pixelSize();
-    if (area.isEmpty() || pixels.isEmpty())
-        return QPointF();
-    const double pp = qm::twips::perPixel(m_picture);
-    return QPointF((X / pp - area.left()) * pixels.width() / area.width(),
-                   (Y / pp - area.top()) * pixels.height() / area.height());
+    return m_picture->placement().picturePosition(QPointF(X, Y));
 }
 
 QPointF LoupeLink::twipsPosition(QPointF position) const {
-    const QRect area = m_picture->contentsRect();
-    const QSize pixels = m_picture->pixelSize();
-    if (area.isEmpty() || pixels.isEmpty())
-        return QPointF();
-    const double pp = qm::twips::perPixel(m_picture);
-    return QPointF((area.left() + position.x() * area.width() / pixels.width()) * pp,
-                   (area.top() + position.y() * area.height() / pixels.height()) * pp);
+    return m_picture->placement().twipsPosition(position);
 }
 
-QPointF LoupeLink::snappedPress(float X, float Y) {
-    if (m_placing || !shown() || !m_window->snapEnabled())
-        return QPointF(X, Y);
-    const QPointF pointed = picturePosition(X, Y);
-    const QPointF placed = m_window->placedPosition(pointed);
-    return placed == pointed ? QPointF(X, Y) : twipsPosition(placed);
+bool LoupeLink::snapEnabled() const {
+    if (m_window)
+        return m_window->snapEnabled();
+    if (!m_snap)
+        m_snap = qm::readLoupeSettings().snap;
+    return *m_snap;
+}
+
+void LoupeLink::setSnapEnabled(bool on) {
+    if (m_window) {
+        // The loupe keeps it with its other settings and tells showSnapChoice.
+        m_window->setSnapEnabled(on);
+        return;
+    }
+    m_snap = on;
+    qm::LoupeSettings settings = qm::readLoupeSettings();
+    if (settings.snap != on) {
+        settings.snap = on;
+        qm::writeLoupeSettings(settings);
+    }
+    showSnapChoice(on);
+}
+
+void LoupeLink::showSnapChoice(bool on) {
+    m_snap = on;
+    if (m_snapEntry)
+        m_snapEntry->setChecked(on);
+}
+
+void LoupeLink::markSnapped(QPointF centre) {
+    if (m_window)
+        m_window->markSnapped(centre);
 }
 
 QString LoupeLink::readoutAt(QPointF position) {
@@ -127,11 +150,8 @@ void LoupeLink::placeAt(QPointF position) {
     const QPointF t = twipsPosition(position);
     if (m_calls.move)
         m_calls.move(float(t.x()), float(t.y()));
-    if (m_calls.press) {
-        m_placing = true;
-        m_calls.press(Qt::LeftButton, float(t.x()), float(t.y()));
-        m_placing = false;
-    }
+    if (m_calls.place)
+        m_calls.place(float(t.x()), float(t.y()));
 }
 
 void LoupeLink::otherKey(QKeyEvent *event) {

@@ -22,6 +22,15 @@ void PictureView::setPicture(const QImage &image, QSize pixelSize) {
     update();
 }
 
+qm::PicturePlacement PictureView::placement() const {
+    const double pp = qm::twips::perPixel(this);
+    const QRect area = contentsRect();
+    return qm::PicturePlacement(
+        {static_cast<float>(area.left() * pp), static_cast<float>(area.top() * pp),
+         static_cast<float>(area.width() * pp), static_cast<float>(area.height() * pp)},
+        m_pixelSize);
+}
+
 void PictureView::paintEvent(QPaintEvent *event) {
     QFrame::paintEvent(event);
     if (m_image.isNull())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calibration/picture_placement.h"
+
 #include <QFrame>
 #include <QImage>
 #include <QPixmap>
@@ -16,6 +18,8 @@ public:
     const QImage &picture() const { return m_image; }
     QSize pixelSize() const { return m_pixelSize; }
     bool hasPicture() const { return !m_image.isNull(); }
+    // Where the picture's pixels are drawn: the contents inside the border, in twips.
+    qm::PicturePlacement placement() const;
 
 signals:
     // X, Y in twips relative to the control's top-left corner.

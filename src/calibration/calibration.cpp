@@ -23,39 +23,6 @@ void AchsenLängenAnpassen(Markers &m) {
     m.yAchse.height = static_cast<float>(std::abs(p.originY - p.tickY));
 }
 
-ReadoutValues readoutValues(const ReadoutInput &in) {
-    const double startX = readLeadingNumber(in.axes.startX);
-    const double endeX = readLeadingNumber(in.axes.endeX);
-    const double startY = readLeadingNumber(in.axes.startY);
-    const double endeY = readLeadingNumber(in.axes.endeY);
-    const AxisPositions p = axisPositions(in.markers);
-
-    // A zero divisor makes the axis show its start value everywhere.
-    const double dx = p.tickX - p.originX;
-    const double dy = p.originY - p.tickY;
-    const double kx = dx != 0 ? (endeX - startX) / dx : 0.0;
-    const double ky = dy != 0 ? (endeY - startY) / dy : 0.0;
-
-    const float px = in.x + in.pictureLeft;
-    const float py = in.y + in.pictureTop;
-    const double vx = startX + kx * (px - p.originX);
-    const double vy = startY + ky * (p.originY - py);
-
-    ReadoutValues v;
-    v.sx = in.logX ? std::pow(10.0, vx) : vx;
-    v.sy = in.logY ? std::pow(10.0, vy) : vy;
-    return v;
-}
-
-std::optional<QString> readoutCaption(const ReadoutInput &in) {
-    const ReadoutValues v = readoutValues(in);
-    const auto fx = formatWithPattern(v.sx, in.formatX);
-    const auto fy = formatWithPattern(v.sy, in.formatY);
-    if (!fx || !fy)
-        return std::nullopt;
-    return *fx + QStringLiteral("\r\n") + *fy;
-}
-
 QString commaToPoint(QString text) {
     return text.replace(QLatin1Char(','), QLatin1Char('.'));
 }

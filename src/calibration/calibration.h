@@ -3,9 +3,9 @@
 #include "common/twips_rect.h"
 
 #include <QString>
-#include <optional>
 
-// The mapping from a pointer position over the picture to a value pair.
+// The markers and the axis texts the calibration is made of, and the rule that re-attaches the
+// axis bars.
 namespace qm {
 
 // The four axis markers, in twips of the main frame.
@@ -33,29 +33,6 @@ void AchsenLängenAnpassen(Markers &m);
 struct AxisTexts {
     QString startX, endeX, startY, endeY;
 };
-
-struct ReadoutInput {
-    Markers markers;
-    AxisTexts axes;
-    bool logX = false;
-    bool logY = false;
-    QString formatX;
-    QString formatY;
-    float pictureLeft = 0; // imgBild in the main frame
-    float pictureTop = 0;
-    float x = 0; // pointer relative to imgBild
-    float y = 0;
-};
-
-struct ReadoutValues {
-    double sx = 0;
-    double sy = 0;
-};
-
-ReadoutValues readoutValues(const ReadoutInput &in);
-
-// The two-line caption of lblCoords; empty when a value cannot be written.
-std::optional<QString> readoutCaption(const ReadoutInput &in);
 
 // Replaces every "," by "." (the axis and pattern boxes take a decimal comma as a point).
 QString commaToPoint(QString text);

@@ -1,5 +1,7 @@
 #include "calibration/plot_mapping.h"
 
+#include "common/numbers.h"
+
 #include <cmath>
 
 namespace qm {
@@ -23,6 +25,42 @@ std::optional<double> axisPosition(const PlotMapping::Axis &a, double v) {
 }
 
 } // namespace
+
+PlotMapping PlotMapping::fromWindow(const WindowCalibration &window) {
+    const double startX = readLeadingNumber(window.axes.startX);
+    const double endeX = readLeadingNumber(window.axes.endeX);
+    const double startY = readLeadingNumber(window.axes.startY);
+    const double endeY = readLeadingNumber(window.axes.endeY);
+    const AxisPositions p = axisPositions(window.markers);
+
+    PlotMapping m;
+    Twips t;
+    t.pictureLeft = window.picture.left;
+    t.pictureTop = window.picture.top;
+    t.originX = p.originX;
+    t.originY = p.originY;
+    t.startX = startX;
+    t.startY = startY;
+    // A zero divisor makes the axis show its start value everywhere.
+    const double dx = p.tickX - p.originX;
+    const double dy = p.originY - p.tickY;
+    t.kx = dx != 0 ? (endeX - startX) / dx : 0.0;
+    t.ky = dy != 0 ? (endeY - startY) / dy : 0.0;
+    m.m_twips = t;
+
+    TwipsRect drawn = window.drawn;
+    if (!(drawn.width > 0 && drawn.height > 0))
+        drawn = {0, 0, window.picture.width, window.picture.height};
+    m.m_placement = PicturePlacement(drawn, window.pixels);
+
+    // The axes in picture pixels: the origin and the ticks where the readout puts them.
+    const QPointF corner(double(t.pictureLeft), double(t.pictureTop));
+    const QPointF origin = m.picturePosition(QPointF(p.originX, p.originY) - corner);
+    const QPointF tick = m.picturePosition(QPointF(p.tickX, p.tickY) - corner);
+    m.m_x = {origin.x(), startX, tick.x(), endeX, window.logX};
+    m.m_y = {origin.y(), startY, tick.y(), endeY, window.logY};
+    return m;
+}
 
 std::optional<PlotMapping::Axis> PlotMapping::axisFromValues(double p0, double v0, double p1,
                                                              double v1, bool log) {
@@ -50,6 +88,18 @@ std::optional<QPointF> PlotMapping::picture(PlotValue value) const {
     if (!px || !py)
         return std::nullopt;
     return QPointF(*px, *py);
+}
+
+PlotValue PlotMapping::valueAtTwips(float X, float Y) const {
+    if (!m_twips)
+        return value(picturePosition(QPointF(X, Y)));
+    const Twips &t = *m_twips;
+    // Single precision, as the pointer position and imgBild's corner are held.
+    const float px = X + t.pictureLeft;
+    const float py = Y + t.pictureTop;
+    const double vx = t.startX + t.kx * (px - t.originX);
+    const double vy = t.startY + t.ky * (t.originY - py);
+    return {m_x.log ? std::pow(10.0, vx) : vx, m_y.log ? std::pow(10.0, vy) : vy};
 }
 
 } // namespace qm

@@ -4,7 +4,6 @@
 #include "loupe/loupe_host.h"
 #include "loupe/loupe_view.h"
 #include "loupe/region_tiles.h"
-#include "picture/marker_snap.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -44,9 +43,10 @@ frmLoupe::frmLoupe(LoupeHost &host, QWidget *owner, const QString &settingsPath)
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(500);
     connect(&m_saveTimer, &QTimer::timeout, this, &frmLoupe::saveSettings);
-    connect(m_snap, &QCheckBox::toggled, this, [this] {
+    connect(m_snap, &QCheckBox::toggled, this, [this](bool on) {
         m_view->setMark(std::nullopt);
         saveSettings();
+        emit snapToggled(on);
     });
     connect(m_view, &LoupeView::magnificationChanged, this, [this] { m_saveTimer.start(); });
     connect(m_view, &LoupeView::fineMoved, this, [this](QPointF position) {
@@ -55,7 +55,7 @@ frmLoupe::frmLoupe(LoupeHost &host, QWidget *owner, const QString &settingsPath)
             m_host.pointedAt(position);
     });
     connect(m_view, &LoupeView::placeRequested, this,
-            [this](QPointF position) { m_host.placeAt(placedPosition(position)); });
+            [this](QPointF position) { m_host.placeAt(position); });
 }
 
 frmLoupe::~frmLoupe() {
@@ -63,9 +63,8 @@ frmLoupe::~frmLoupe() {
         saveSettings();
 }
 
-void frmLoupe::setPicture(std::shared_ptr<const qm::FullResolutionSource> full,
-                          const QImage &shown) {
-    m_tiles->setPicture(std::move(full), shown);
+void frmLoupe::setPicture(const qm::PictureDocument &picture) {
+    m_tiles->setPicture(picture.source(), picture.shown());
     m_view->setMark(std::nullopt);
     m_view->update();
 }
@@ -89,21 +88,12 @@ bool frmLoupe::snapEnabled() const {
     return m_snap->isChecked();
 }
 
-std::optional<QPointF> frmLoupe::snap(QPointF position) {
-    const QRect area = qm::snapArea(position).intersected(QRect(QPoint(), m_tiles->size()));
-    if (area.isEmpty())
-        return std::nullopt;
-    return qm::snapToMarker(m_tiles->regionNow(area), area.topLeft(), position);
+void frmLoupe::setSnapEnabled(bool on) {
+    m_snap->setChecked(on);
 }
 
-QPointF frmLoupe::placedPosition(QPointF position) {
-    if (!snapEnabled())
-        return position;
-    const std::optional<QPointF> snapped = snap(position);
-    if (!snapped)
-        return position;
-    m_view->setMark(snapped);
-    return *snapped;
+void frmLoupe::markSnapped(QPointF centre) {
+    m_view->setMark(centre);
 }
 
 void frmLoupe::applyLanguage(qint16 index) {

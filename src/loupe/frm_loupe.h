@@ -1,14 +1,11 @@
 #pragma once
 
 #include "loupe/loupe_settings.h"
-#include "picture/full_resolution_source.h"
+#include "picture/picture_document.h"
 
-#include <QImage>
 #include <QPointF>
 #include <QTimer>
 #include <QWidget>
-#include <memory>
-#include <optional>
 
 class LoupeHost;
 class LoupeView;
@@ -21,7 +18,8 @@ class RegionTiles;
 
 // The loupe tool window frmLoupe: the picture's own pixels around a point, magnified, the
 // readout of the point under them and the snap choice. It stays above its owner, remembers its
-// place and the snap choice, and talks to its owner only through LoupeHost.
+// place and the snap choice, and talks to its owner only through LoupeHost. Snapping itself is
+// the owner's: a click here is handed on where it was made.
 class frmLoupe : public QWidget {
     Q_OBJECT
 public:
@@ -30,8 +28,7 @@ public:
              const QString &settingsPath = qm::loupeSettingsPath());
     ~frmLoupe() override;
 
-    // `full` may be empty: then `shown` holds the picture's own pixels.
-    void setPicture(std::shared_ptr<const qm::FullResolutionSource> full, const QImage &shown);
+    void setPicture(const qm::PictureDocument &picture);
     // The centre follows the pointer over the picture; kept while the pointer is over the loupe.
     void setCentre(QPointF position);
     QPointF centre() const;
@@ -41,16 +38,20 @@ public:
     bool showsOwnPixels() const;
 
     bool snapEnabled() const;
-    // The position a click at `position` places: the snapped marker centre when snapping is on
-    // and a marker is found (the loupe then marks it), else `position` itself.
-    QPointF placedPosition(QPointF position);
-    // The snapped marker centre near `position` (picture pixels); empty when none stands out.
-    std::optional<QPointF> snap(QPointF position);
+    // Ticks or clears "Snap to marker" as a click on it would; the choice is kept.
+    void setSnapEnabled(bool on);
+    // Marks the marker centre a click snapped to (picture pixels), until the next picture or
+    // snap choice.
+    void markSnapped(QPointF centre);
 
     // Window title and check box caption in language `index` (0 English, 1 German).
     void applyLanguage(qint16 index);
     // Shows the readout of the fine position again, e.g. after the calibration changed.
     void refreshReadout();
+
+signals:
+    // "Snap to marker" was ticked or cleared.
+    void snapToggled(bool on);
 
 protected:
     void moveEvent(QMoveEvent *event) override;

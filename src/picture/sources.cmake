@@ -14,6 +14,7 @@ target_sources(quillmeter_pixels PRIVATE
   picture/pdf_page_source.h picture/pdf_page_source.cpp
   picture/pdf_page_loader.h picture/pdf_page_loader.cpp
   picture/pdf_thumbnails.h picture/pdf_thumbnails.cpp
+  picture/picture_document.h picture/picture_document.cpp
 )
 
 # libpng is Qt's own PNG library, so it is mapped already; LZ4 packs the full-resolution tiles.

@@ -3,6 +3,7 @@
 #include "common/program_info.h"
 #include "common/ui/twips.h"
 #include "loupe/frm_loupe.h"
+#include "loupe/loupe_settings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,11 +33,12 @@ class TestLoupeLink : public QObject {
     std::unique_ptr<QWidget> m_owner;
     PictureView *m_picture = nullptr;
     std::unique_ptr<LoupeLink> m_link;
-    QStringList m_calls; // "move X Y" and "press X Y", in twips
+    QStringList m_calls; // "move X Y" and "place X Y", in twips
 
 private slots:
     void init() {
         qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+        QFile::remove(qm::loupeSettingsPath());
         m_owner = std::make_unique<QWidget>();
         m_owner->setGeometry(0, 0, 420, 340);
         m_picture = new PictureView(m_owner.get());
@@ -58,11 +60,11 @@ private slots:
         calls.move = [this](float X, float Y) {
             m_calls << QStringLiteral("move %1 %2").arg(X).arg(Y);
         };
-        calls.press = [this](Qt::MouseButton, float X, float Y) {
-            m_calls << QStringLiteral("press %1 %2").arg(X).arg(Y);
+        calls.place = [this](float X, float Y) {
+            m_calls << QStringLiteral("place %1 %2").arg(X).arg(Y);
         };
         m_link = std::make_unique<LoupeLink>(m_picture, m_owner.get(), calls);
-        m_link->setPicture(nullptr, chart);
+        m_link->setPicture(qm::PictureDocument(chart));
         m_owner->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_owner.get()));
     }
@@ -100,7 +102,7 @@ private slots:
         QVERIFY(!m_link->window()->isVisible());
     }
 
-    // A click in the loupe is a pointer move and a press at the fine position, in twips.
+    // A click in the loupe is a pointer move and a placing press at the fine position, in twips.
     void clickInTheLoupeMovesThenPresses() {
         m_link->toggle();
         m_link->window()->setCentre(QPointF(800, 600));
@@ -112,29 +114,35 @@ private slots:
         const QPointF t = m_link->twipsPosition(fine);
         QCOMPARE(m_calls,
                  QStringList({QStringLiteral("move %1 %2").arg(float(t.x())).arg(float(t.y())),
-                              QStringLiteral("press %1 %2").arg(float(t.x())).arg(float(t.y()))}));
+                              QStringLiteral("place %1 %2").arg(float(t.x())).arg(float(t.y()))}));
     }
 
     void menuEntryTogglesAndFollowsTheLanguage_data() {
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("snap");
         QTest::newRow("English") << 0 << "&Loupe"
-                                 << "Loupe";
+                                 << "Loupe"
+                                 << "&Snap to marker";
         QTest::newRow("German") << 1 << "&Lupe"
-                                << "Lupe";
+                                << "Lupe"
+                                << "Auf &Marker einrasten";
     }
     void menuEntryTogglesAndFollowsTheLanguage() {
         QFETCH(int, language);
         QFETCH(QString, entry);
         QFETCH(QString, title);
+        QFETCH(QString, snap);
         qm::setProgramFolder(QStringLiteral(QM_SOURCE_DIR "/resources"));
         QMenu menu;
         QAction *action = m_link->addMenuEntry(&menu);
+        QAction *snapEntry = m_link->addSnapEntry(&menu);
         QCOMPARE(action->objectName(), QStringLiteral("mnuLoupe"));
         QCOMPARE(action->shortcut(), QKeySequence(Qt::Key_F6));
         m_link->applyLanguage(qint16(language));
         QCOMPARE(action->text(), entry);
+        QCOMPARE(snapEntry->text(), snap);
         QCOMPARE(m_link->window()->windowTitle(), title);
         action->trigger();
         QVERIFY(m_link->window()->isVisible());
@@ -143,21 +151,28 @@ private slots:
         qm::setProgramFolder(QString());
     }
 
-    void pressesSnapOnlyWithTheLoupeShownAndSnappingOn() {
-        const QPointF pointed = m_link->twipsPosition(QPointF(805, 604));
-        const float X = float(pointed.x()), Y = float(pointed.y());
-        QCOMPARE(m_link->snappedPress(X, Y), QPointF(X, Y));
+    // "Snap to marker" in the menu and in the loupe is one choice, made and kept with the loupe
+    // hidden or never opened.
+    void snapChoiceOfMenuAndLoupeIsOne() {
+        QMenu menu;
+        QAction *entry = m_link->addSnapEntry(&menu);
+        QCOMPARE(entry->objectName(), QStringLiteral("mnuSnap"));
+        QVERIFY(entry->isCheckable() && !entry->isChecked() && !m_link->snapEnabled());
+        entry->trigger();
+        QVERIFY(entry->isChecked() && m_link->snapEnabled());
+        // No loupe was made for it, and the choice is kept where the loupe keeps its settings.
+        QVERIFY(!m_owner->findChild<frmLoupe *>());
+        QVERIFY(qm::readLoupeSettings().snap);
+
         m_link->toggle();
-        QCOMPARE(m_link->snappedPress(X, Y), QPointF(X, Y));
-        m_link->window()->findChild<QCheckBox *>(QStringLiteral("chkSnap"))->setChecked(true);
-        const QPointF snapped = m_link->picturePosition(float(m_link->snappedPress(X, Y).x()),
-                                                        float(m_link->snappedPress(X, Y).y()));
-        QVERIFY2(std::hypot(snapped.x() - 802.3, snapped.y() - 601.6) <= 0.1,
-                 qPrintable(QStringLiteral("%1, %2").arg(snapped.x()).arg(snapped.y())));
-        // Blank: unchanged.
-        const QPointF blank = m_link->twipsPosition(QPointF(200, 200));
-        QCOMPARE(m_link->snappedPress(float(blank.x()), float(blank.y())),
-                 QPointF(float(blank.x()), float(blank.y())));
+        auto *box = m_link->window()->findChild<QCheckBox *>(QStringLiteral("chkSnap"));
+        QVERIFY(box->isChecked());
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+        QVERIFY(!box->isChecked() && !entry->isChecked() && !m_link->snapEnabled());
+        m_link->toggle();
+        entry->trigger();
+        QVERIFY(box->isChecked() && m_link->snapEnabled());
+        QVERIFY(qm::readLoupeSettings().snap);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "calibration/calibration.h"
 #include "calibration/marker_geometry.h"
+#include "calibration/readout.h"
 
 #include <QLocale>
 #include <QTest>

@@ -2,6 +2,7 @@
 #include "loupe/frm_loupe.h"
 #include "loupe/loupe_host.h"
 #include "loupe/loupe_settings.h"
+#include "loupe/loupe_view.h"
 #include "picture/jpeg_region_source.h"
 
 #include <QApplication>
@@ -74,7 +75,7 @@ class TestLoupeWindow : public QObject {
 
     void open(const QImage &picture) {
         m_loupe = std::make_unique<frmLoupe>(m_host, m_owner.get(), settingsPath());
-        m_loupe->setPicture(nullptr, picture);
+        m_loupe->setPicture(qm::PictureDocument(picture));
         m_loupe->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_loupe.get()));
         if (m_loupe->frameGeometry().intersects(m_owner->frameGeometry()))
@@ -249,7 +250,9 @@ private slots:
                  checkerboard(QSize(200, 150)).pixel(48, 46));
     }
 
-    void snappingPlacesTheMarkersCentreAndIsRemembered() {
+    // The loupe shows and keeps the snap choice; finding the marker is its owner's, so a click
+    // is handed on where it was made, and the owner's snapped centre is marked.
+    void snapChoiceIsKeptAndClicksArePassedOnUnsnapped() {
         QImage chart(200, 150, QImage::Format_RGB32);
         chart.fill(Qt::white);
         QPainter p(&chart);
@@ -261,30 +264,35 @@ private slots:
         p.end();
         open(chart);
         m_loupe->setCentre(QPointF(80, 60));
+        QSignalSpy toggled(m_loupe.get(), &frmLoupe::snapToggled);
         auto *snap = m_loupe->findChild<QCheckBox *>(QStringLiteral("chkSnap"));
         QTest::mouseClick(snap, Qt::LeftButton, Qt::NoModifier, QPoint(8, snap->height() / 2));
         QVERIFY(m_loupe->snapEnabled());
+        QCOMPARE(toggled.size(), 1);
+        QCOMPARE(toggled.first().first().toBool(), true);
         const QPoint middle(m_view->width() / 2, m_view->height() / 2);
         pointerTo(m_view, middle + QPoint(10, 9));
         QTest::mouseClick(m_view, Qt::LeftButton, Qt::NoModifier, middle + QPoint(10, 9));
         QCOMPARE(m_host.placed.size(), 1);
-        QVERIFY2(near(m_host.placed.first(), dot, 0.1),
-                 qPrintable(QStringLiteral("%1, %2")
-                                .arg(m_host.placed.first().x())
-                                .arg(m_host.placed.first().y())));
-        // On a blank place, 40 picture pixels on, the pointed position stands.
-        m_view->setFocus();
-        for (int i = 0; i < 40; ++i)
-            QTest::keyClick(m_view, Qt::Key_Right);
-        QTest::mouseClick(m_view, Qt::LeftButton, Qt::NoModifier, middle + QPoint(8, -8));
-        QCOMPARE(m_host.placed.size(), 2);
-        QVERIFY(near(m_host.placed.last(), QPointF(120, 60) + QPointF(8, -8) / 8.0));
+        QVERIFY(near(m_host.placed.first(), QPointF(80, 60) + QPointF(10, 9) / 8.0));
+
+        auto *view = qobject_cast<LoupeView *>(m_view);
+        QVERIFY(view && !view->mark());
+        m_loupe->markSnapped(dot);
+        QCOMPARE(view->mark(), std::optional<QPointF>(dot));
+        // A new picture takes the mark away.
+        m_loupe->setPicture(qm::PictureDocument(chart));
+        QVERIFY(!view->mark());
 
         // A new window, as at the next start, has snapping on again.
         m_loupe.reset();
         QVERIFY(qm::readLoupeSettings(settingsPath()).snap);
         open(chart);
         QVERIFY(m_loupe->snapEnabled());
+        // Cleared from outside, as the menu does: the box follows and the choice is kept.
+        m_loupe->setSnapEnabled(false);
+        QVERIFY(!m_loupe->findChild<QCheckBox *>(QStringLiteral("chkSnap"))->isChecked());
+        QVERIFY(!qm::readLoupeSettings(settingsPath()).snap);
     }
 
     void remembersItsPlace() {
@@ -374,7 +382,9 @@ private slots:
         QVERIFY(picture.save(path, "JPEG", 100));
         const QImage decoded = QImage(path).convertToFormat(QImage::Format_RGB32);
         const QImage reduced = decoded.scaled(300, 225);
-        m_loupe->setPicture(std::make_shared<qm::JpegRegionSource>(path, picture.size()), reduced);
+        m_loupe->setPicture(qm::PictureDocument(
+            qm::LoadedPicture{reduced, picture.size(),
+                              std::make_shared<qm::JpegRegionSource>(path, picture.size())}));
         m_loupe->setCentre(QPointF(600, 450));
         // Picture pixels (600, 450) and (601, 450): one dark, one white, a checkerboard apart.
         auto twoNeighbours = [&] {
