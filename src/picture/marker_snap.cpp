@@ -2,19 +2,303 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace qm {
 namespace {
 
-constexpr int kRing = 3; // width of the background ring beyond the search circle
+constexpr int kRing = 3;         // width of the background ring beyond the search circle
+constexpr float kCore = 0.4f;    // coverage from which a pixel belongs to a marker's body
+constexpr int kMinContrast = 24; // RGB distance below which a colour does not stand out
 
-int median(std::vector<int> values) {
+int l1(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+           std::abs(qBlue(a) - qBlue(b));
+}
+
+int median(std::vector<int> &values) {
     if (values.empty())
         return 0;
-    const auto mid = values.begin() + values.size() / 2;
+    const auto mid = values.begin() + std::ptrdiff_t(values.size() / 2);
     std::nth_element(values.begin(), mid, values.end());
     return *mid;
+}
+
+// The per-channel median of the pixels `pick` chooses from `pixels`.
+template <typename Pick> QRgb medianColour(const std::vector<QRgb> &pixels, Pick pick) {
+    std::vector<int> r, g, b;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        if (!pick(i))
+            continue;
+        r.push_back(qRed(pixels[i]));
+        g.push_back(qGreen(pixels[i]));
+        b.push_back(qBlue(pixels[i]));
+    }
+    return qRgb(median(r), median(g), median(b));
+}
+
+std::vector<QRgb> pixelsOf(const QImage &area) {
+    const QImage rgb = area.convertToFormat(QImage::Format_RGB32);
+    std::vector<QRgb> out(size_t(rgb.width()) * size_t(rgb.height()));
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        std::transform(line, line + rgb.width(), out.begin() + std::ptrdiff_t(y) * rgb.width(),
+                       [](QRgb p) { return p | 0xff000000u; });
+    }
+    return out;
+}
+
+// The long horizontal and vertical lines through a region (axes, grid lines, and each
+// anti-aliased edge row of them): runs of at least a given length of pixels that differ from
+// the paper. A marker on a line is part of its run but too short to decide the run's median
+// colour, so it stands out from the line as it would from the paper.
+struct Lines {
+    std::vector<QRgb> colour; // per pixel: the colour of the line it lies on, 0 on none
+    std::vector<int> row;     // per pixel: the horizontal run it lies on, or -1
+    std::vector<int> column;  // per pixel: the vertical run it lies on, or -1
+    int runs = 0;
+};
+
+Lines linesThrough(const std::vector<QRgb> &pixels, int w, int h, QRgb paper, int faint,
+                   int lineLength) {
+    Lines lines;
+    lines.colour.assign(pixels.size(), 0); // a line's colour is opaque, so never 0
+    lines.row.assign(pixels.size(), -1);
+    lines.column.assign(pixels.size(), -1);
+    std::vector<QRgb> run;
+    auto scan = [&](int count, int length, std::vector<int> &runOf, auto index) {
+        for (int k = 0; k < count; ++k) {
+            for (int i = 0; i < length;) {
+                if (l1(pixels[index(k, i)], paper) <= faint) {
+                    ++i;
+                    continue;
+                }
+                const int start = i;
+                while (i < length && l1(pixels[index(k, i)], paper) > faint)
+                    ++i;
+                if (i - start < lineLength)
+                    continue;
+                run.assign(size_t(i - start), 0);
+                for (int j = start; j < i; ++j)
+                    run[size_t(j - start)] = pixels[index(k, j)];
+                const QRgb colour = medianColour(run, [](size_t) { return true; });
+                for (int j = start; j < i; ++j) {
+                    const size_t at = index(k, j);
+                    runOf[at] = lines.runs;
+                    QRgb &slot = lines.colour[at];
+                    // Where two lines cross, the one the pixel looks like.
+                    if (slot == 0 || l1(colour, pixels[at]) < l1(slot, pixels[at]))
+                        slot = colour;
+                }
+                ++lines.runs;
+            }
+        }
+    };
+    scan(h, w, lines.row, [w](int y, int x) { return size_t(y) * size_t(w) + size_t(x); });
+    scan(w, h, lines.column, [w](int x, int y) { return size_t(y) * size_t(w) + size_t(x); });
+    return lines;
+}
+
+struct Coverage {
+    float value = 0;
+    bool hidden = false;
+};
+
+// Coverage of `p` by `colour` over `below`. Another colour hides what lies below it, and so
+// does a line of the marker's own colour.
+Coverage coverageOf(QRgb p, QRgb below, QRgb colour, float tolerance2) {
+    const float vr = float(qRed(colour) - qRed(below));
+    const float vg = float(qGreen(colour) - qGreen(below));
+    const float vb = float(qBlue(colour) - qBlue(below));
+    const float vv = vr * vr + vg * vg + vb * vb;
+    if (vv < float(kMinContrast * kMinContrast))
+        return {0, true};
+    const float dr = float(qRed(p) - qRed(below));
+    const float dg = float(qGreen(p) - qGreen(below));
+    const float db = float(qBlue(p) - qBlue(below));
+    const float dot = dr * vr + dg * vg + db * vb;
+    const float residual2 = dr * dr + dg * dg + db * db - dot * dot / vv;
+    if (residual2 > tolerance2)
+        return {0, true};
+    return {std::clamp(dot / vv, 0.0f, 1.0f), false};
+}
+
+// The coverage map of `pixels` over the paper and the lines through them.
+CoverageMap coverageMap(const std::vector<QRgb> &pixels, const Lines &lines, int w, int h,
+                        QRgb paper, QRgb colour, float tolerance) {
+    CoverageMap map;
+    map.width = w;
+    map.height = h;
+    map.values.resize(pixels.size());
+    map.hidden.resize(pixels.size());
+    const float tolerance2 = tolerance * tolerance;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const QRgb below = lines.colour[i] ? lines.colour[i] : paper;
+        const Coverage c = coverageOf(pixels[i], below, colour, tolerance2);
+        map.values[i] = c.value;
+        map.hidden[i] = c.hidden;
+    }
+    if (lines.runs == 0)
+        return map;
+
+    // A line below the marker shows all of the marker where they cross. A line on top of it
+    // (or one of its own colour, either way) lets the share 1 - g through that its cover g
+    // leaves: there the pixel is the line's colour plus (1 - g) times what the marker adds to
+    // the paper. The pixels off the line on either side tell where the marker's body crosses
+    // the line, and there, which of the two it is and what share gets through.
+    const float mr = float(qRed(colour) - qRed(paper));
+    const float mg = float(qGreen(colour) - qGreen(paper));
+    const float mb = float(qBlue(colour) - qBlue(paper));
+    const float mm = std::max(1.0f, mr * mr + mg * mg + mb * mb);
+    auto through = [&](size_t i) {
+        const QRgb p = pixels[i], l = lines.colour[i];
+        return (float(qRed(p) - qRed(l)) * mr + float(qGreen(p) - qGreen(l)) * mg +
+                float(qBlue(p) - qBlue(l)) * mb) /
+               mm;
+    };
+    auto off = [&](int x, int y, int dx, int dy) {
+        for (int k = 1; k <= 4; ++k) {
+            const int nx = x + k * dx, ny = y + k * dy;
+            if (nx < 0 || ny < 0 || nx >= w || ny >= h)
+                return 0.0f;
+            const size_t n = size_t(ny) * size_t(w) + size_t(nx);
+            if (!lines.colour[n])
+                return map.values[n];
+        }
+        return 0.0f;
+    };
+    std::vector<std::vector<float>> shown(size_t(lines.runs)), passed(size_t(lines.runs));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = size_t(y) * size_t(w) + size_t(x);
+            for (const bool horizontal : {true, false}) {
+                const int run = horizontal ? lines.row[i] : lines.column[i];
+                if (run < 0)
+                    continue;
+                const float beside = horizontal ? std::min(off(x, y, 0, -1), off(x, y, 0, 1))
+                                                : std::min(off(x, y, -1, 0), off(x, y, 1, 0));
+                if (beside < 0.8f)
+                    continue;
+                shown[size_t(run)].push_back(map.hidden[i] ? 0.0f : map.values[i]);
+                passed[size_t(run)].push_back(through(i));
+            }
+        }
+    // Per run: 1 shows the marker as it is, 0 hides it, a share in between lets it through.
+    std::vector<float> share(size_t(lines.runs), 1.0f);
+    auto middle = [](std::vector<float> &v) {
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    for (size_t run = 0; run < share.size(); ++run) {
+        if (shown[run].empty() || middle(shown[run]) >= 0.8f)
+            continue;
+        const float s = middle(passed[run]);
+        share[run] = s >= 0.25f ? std::min(s, 1.0f) : 0.0f;
+    }
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        float s = 1.0f;
+        for (const int run : {lines.row[i], lines.column[i]})
+            if (run >= 0)
+                s = std::min(s, share[size_t(run)]);
+        if (s >= 1.0f)
+            continue;
+        map.hidden[i] = s <= 0.0f;
+        map.values[i] = s <= 0.0f ? 0.0f : std::clamp(through(i) / s, 0.0f, 1.0f);
+    }
+    return map;
+}
+
+// Pixels reached from `seed` through 8-neighbours that `inside` accepts.
+template <typename Inside>
+std::vector<int> floodFill(int w, int h, int seed, Inside inside, std::vector<char> &seen) {
+    std::vector<int> members, stack{seed};
+    seen[size_t(seed)] = 1;
+    while (!stack.empty()) {
+        const int i = stack.back();
+        stack.pop_back();
+        members.push_back(i);
+        const int x = i % w, y = i / w;
+        for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny)
+            for (int nx = std::max(0, x - 1); nx <= std::min(w - 1, x + 1); ++nx) {
+                const int n = ny * w + nx;
+                if (!seen[size_t(n)] && inside(n)) {
+                    seen[size_t(n)] = 1;
+                    stack.push_back(n);
+                }
+            }
+    }
+    return members;
+}
+
+// Chessboard distance of each pixel of `mask` to the nearest pixel outside it.
+std::vector<int> insideDistance(const std::vector<char> &mask, int w, int h) {
+    std::vector<int> d(mask.size());
+    for (size_t i = 0; i < mask.size(); ++i)
+        d[i] = mask[i] ? w + h : 0;
+    auto at = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= w || y >= h ? 0 : d[size_t(y * w + x)];
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int &v = d[size_t(y * w + x)];
+            if (v)
+                v = std::min({v, at(x - 1, y) + 1, at(x - 1, y - 1) + 1, at(x, y - 1) + 1,
+                              at(x + 1, y - 1) + 1});
+        }
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = w - 1; x >= 0; --x) {
+            int &v = d[size_t(y * w + x)];
+            if (v)
+                v = std::min({v, at(x + 1, y) + 1, at(x + 1, y + 1) + 1, at(x, y + 1) + 1,
+                              at(x - 1, y + 1) + 1});
+        }
+    return d;
+}
+
+// `mask` grown by `steps` pixels through 8-neighbours.
+std::vector<char> dilated(std::vector<char> mask, int w, int h, int steps) {
+    for (int s = 0; s < steps; ++s) {
+        std::vector<char> grown = mask;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (!mask[size_t(y * w + x)])
+                    continue;
+                for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny)
+                    for (int nx = std::max(0, x - 1); nx <= std::min(w - 1, x + 1); ++nx)
+                        grown[size_t(ny * w + nx)] = 1;
+            }
+        mask = std::move(grown);
+    }
+    return mask;
+}
+
+// The thick part of a body with thin lines attached: the squares of the body's own thickness
+// that fit into it. Empty when the body is thin throughout.
+std::vector<char> thickPart(const std::vector<int> &body, int w, int h) {
+    std::vector<char> mask(size_t(w) * size_t(h), 0);
+    for (const int i : body)
+        mask[size_t(i)] = 1;
+    const std::vector<int> d = insideDistance(mask, w, h);
+    int deepest = 0;
+    for (const int i : body)
+        deepest = std::max(deepest, d[size_t(i)]);
+    // A line up to 3 pixels wide is no more than 2 deep; a marker's body must be deeper.
+    if (deepest < 3)
+        return {};
+    const int depth = deepest - 1;
+    std::vector<char> core(mask.size(), 0);
+    for (const int i : body)
+        core[size_t(i)] = d[size_t(i)] >= depth ? 1 : 0;
+    std::vector<char> opened = dilated(std::move(core), w, h, depth - 1);
+    for (size_t i = 0; i < opened.size(); ++i)
+        opened[i] = opened[i] && mask[i];
+    return opened;
+}
+
+QRect boundsOf(const std::vector<int> &members, int w) {
+    QRect r;
+    for (const int i : members)
+        r |= QRect(i % w, i / w, 1, 1);
+    return r;
 }
 
 } // namespace
@@ -25,66 +309,122 @@ QRect snapArea(QPointF pointed, int radius) {
     return QRect(centre.x() - reach, centre.y() - reach, 2 * reach + 1, 2 * reach + 1);
 }
 
-std::optional<QPointF> snapToMarker(const QImage &area, QPoint origin, QPointF pointed,
-                                    int radius) {
+CoverageMap markerCoverage(const QImage &area, QRgb colour, QRgb background, int tolerance,
+                           int lineLength) {
+    if (area.isNull())
+        return {};
+    const int w = area.width(), h = area.height();
+    const std::vector<QRgb> pixels = pixelsOf(area);
+    const QRgb paper = background | 0xff000000u;
+    const int faint = std::max(6, l1(colour, paper) / 16);
+    return coverageMap(pixels, linesThrough(pixels, w, h, paper, faint, lineLength), w, h, paper,
+                       colour | 0xff000000u, float(tolerance));
+}
+
+std::optional<QPointF> coverageCentroid(const CoverageMap &map, QPointF start, double reach,
+                                        const std::vector<char> *mask) {
+    QPointF c = start;
+    const double reach2 = reach * reach;
+    const bool mirrored = !map.hidden.empty();
+    for (int step = 0; step < 16; ++step) {
+        // Hidden pixels take the coverage of their mirror image through a point on the pixel
+        // grid near the centre, so each takes one pixel's value whole.
+        const double mx = std::round(2 * c.x()), my = std::round(2 * c.y());
+        const int x0 = std::max(0, int(std::floor(c.x() - reach)));
+        const int x1 = std::min(map.width - 1, int(std::ceil(c.x() + reach)));
+        const int y0 = std::max(0, int(std::floor(c.y() - reach)));
+        const int y1 = std::min(map.height - 1, int(std::ceil(c.y() + reach)));
+        double sum = 0, sx = 0, sy = 0, filled = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const double px = x + 0.5, py = y + 0.5;
+                const double dx = px - c.x(), dy = py - c.y();
+                if (dx * dx + dy * dy > reach2)
+                    continue;
+                const size_t i = size_t(y) * size_t(map.width) + size_t(x);
+                if (mask && !(*mask)[i])
+                    continue;
+                double a = map.values[i];
+                if (mirrored && map.hidden[i]) {
+                    const int fx = int(mx) - x - 1, fy = int(my) - y - 1;
+                    a = 0;
+                    if (fx >= 0 && fy >= 0 && fx < map.width && fy < map.height) {
+                        const size_t f = size_t(fy) * size_t(map.width) + size_t(fx);
+                        if (!map.hidden[f])
+                            a = map.values[f];
+                    }
+                    filled += a;
+                }
+                if (a <= 0)
+                    continue;
+                sum += a;
+                sx += a * px;
+                sy += a * py;
+            }
+        if (sum <= 0)
+            return std::nullopt;
+        QPointF next(sx / sum, sy / sum);
+        // The filled part is the hidden part moved by twice the mirror point's distance from
+        // the true centre; its share of the weight moves the centroid by that share of it.
+        const double share = filled / sum;
+        if (share > 0 && share < 0.4)
+            next = (next - 2 * share * QPointF(mx / 2, my / 2)) / (1 - 2 * share);
+        const bool rests = std::hypot(next.x() - c.x(), next.y() - c.y()) < 1e-4;
+        c = next;
+        if (rests)
+            break;
+    }
+    return c;
+}
+
+std::optional<FoundMarker> findMarker(const QImage &area, QPoint origin, QPointF pointed,
+                                      int radius) {
     if (area.isNull() || radius <= 0)
         return std::nullopt;
-    const QImage rgb = area.convertToFormat(QImage::Format_RGB32);
-    const int w = rgb.width();
-    const int h = rgb.height();
-    // Distance of a pixel's centre from the pointed position, squared, in picture pixels.
-    auto dist2 = [&](int x, int y) {
-        const double dx = origin.x() + x + 0.5 - pointed.x();
-        const double dy = origin.y() + y + 0.5 - pointed.y();
+    const int w = area.width();
+    const int h = area.height();
+    const std::vector<QRgb> pixels = pixelsOf(area);
+    const QPointF p = pointed - QPointF(origin);
+    auto dist2 = [&](int i) {
+        const double dx = i % w + 0.5 - p.x();
+        const double dy = i / w + 0.5 - p.y();
         return dx * dx + dy * dy;
     };
     const double inner = double(radius) * radius;
     const double outer = double(radius + kRing) * (radius + kRing);
 
-    // The background is the median colour of the ring just outside the search circle.
-    std::vector<int> rs, gs, bs;
-    for (int y = 0; y < h; ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const double d = dist2(x, y);
-            if (d > inner && d <= outer) {
-                rs.push_back(qRed(line[x]));
-                gs.push_back(qGreen(line[x]));
-                bs.push_back(qBlue(line[x]));
-            }
-        }
+    // The paper is the median colour of the ring just outside the search circle; its own
+    // spread (grain, compression) decides what stands out.
+    std::vector<QRgb> ring;
+    for (int i = 0; i < w * h; ++i) {
+        const double d = dist2(i);
+        if (d > inner && d <= outer)
+            ring.push_back(pixels[size_t(i)]);
     }
-    if (rs.size() < 8)
+    if (ring.size() < 8)
         return std::nullopt;
-    const int br = median(rs), bg = median(gs), bb = median(bs);
+    const QRgb paper = medianColour(ring, [](size_t) { return true; });
+    std::vector<int> spread;
+    for (const QRgb q : ring)
+        spread.push_back(l1(q, paper));
+    std::sort(spread.begin(), spread.end());
+    const int noise = spread[spread.size() * 3 / 4];
+    const int faint = std::max(6, 2 * noise);
+    const int clear = std::max(48, 4 * noise);
 
-    std::vector<int> diff(size_t(w) * h, -1); // -1 outside the search circle
-    std::vector<int> ringDiff;
-    for (int y = 0; y < h; ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const int d = std::abs(qRed(line[x]) - br) + std::abs(qGreen(line[x]) - bg) +
-                          std::abs(qBlue(line[x]) - bb);
-            const double r2 = dist2(x, y);
-            if (r2 <= inner)
-                diff[size_t(y) * w + x] = d;
-            else if (r2 <= outer)
-                ringDiff.push_back(d);
-        }
-    }
-    // The background's own noise (grain, compression) decides what "clearly" means.
-    std::sort(ringDiff.begin(), ringDiff.end());
-    const int noise = ringDiff[ringDiff.size() * 9 / 10];
-    const int clear = std::max(60, 3 * noise);
-    const int faint = std::max(6, noise + noise / 2);
+    // Lines through the whole search circle are background, not marker.
+    const Lines lines = linesThrough(pixels, w, h, paper, faint, radius + 5);
+    std::vector<int> ink(pixels.size());
+    for (size_t i = 0; i < pixels.size(); ++i)
+        ink[i] = l1(pixels[i], lines.colour[i] ? lines.colour[i] : paper);
 
     // The blob starts at the clearly differing pixel nearest the pointed position.
     int seed = -1;
     double best = 0;
     for (int i = 0; i < w * h; ++i) {
-        if (diff[size_t(i)] <= clear)
+        const double d = dist2(i);
+        if (ink[size_t(i)] <= clear || d > inner)
             continue;
-        const double d = dist2(i % w, i / w);
         if (seed < 0 || d < best) {
             seed = i;
             best = d;
@@ -92,57 +432,104 @@ std::optional<QPointF> snapToMarker(const QImage &area, QPoint origin, QPointF p
     }
     if (seed < 0)
         return std::nullopt;
+    std::vector<char> seen(pixels.size(), 0);
+    const std::vector<int> blob = floodFill(
+        w, h, seed, [&](int i) { return ink[size_t(i)] > clear; }, seen);
+    int strongest = 0;
+    for (const int i : blob)
+        strongest = std::max(strongest, ink[size_t(i)]);
+    // The marker's colour comes from its most covered pixels, not the rim or the pointed one.
+    std::vector<char> strong(pixels.size(), 0);
+    for (const int i : blob)
+        strong[size_t(i)] = ink[size_t(i)] * 4 >= strongest * 3;
+    const QRgb colour = medianColour(pixels, [&](size_t i) { return strong[i] != 0; });
 
-    std::vector<char> inBlob(size_t(w) * h, 0);
-    std::vector<int> stack{seed}, members;
-    inBlob[size_t(seed)] = 1;
-    auto grow = [&](int threshold, std::vector<int> &frontier, std::vector<int> &added) {
-        while (!frontier.empty()) {
-            const int i = frontier.back();
-            frontier.pop_back();
-            added.push_back(i);
-            const int x = i % w, y = i / w;
-            for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny)
-                for (int nx = std::max(0, x - 1); nx <= std::min(w - 1, x + 1); ++nx) {
-                    const int n = ny * w + nx;
-                    if (!inBlob[size_t(n)] && diff[size_t(n)] > threshold) {
-                        inBlob[size_t(n)] = 1;
-                        frontier.push_back(n);
-                    }
-                }
+    // Coverage by that colour: other colours (a curve passing by) do not count.
+    const float tolerance = std::max(40.0f, 0.3f * float(l1(colour, paper)));
+    const CoverageMap map = coverageMap(pixels, lines, w, h, paper, colour, tolerance);
+
+    int start = -1;
+    best = 0;
+    for (const int i : blob) {
+        if (map.values[size_t(i)] < kCore)
+            continue;
+        const double d = dist2(i);
+        if (start < 0 || d < best) {
+            start = i;
+            best = d;
         }
-    };
-    grow(clear, stack, members);
-    // The anti-aliased rim is faint but part of the marker: without it the centre leans
-    // towards the side where the rim happens to be darker.
-    for (int step = 0; step < 2; ++step) {
-        std::vector<int> rim;
-        for (const int i : members) {
-            const int x = i % w, y = i / w;
-            for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny)
-                for (int nx = std::max(0, x - 1); nx <= std::min(w - 1, x + 1); ++nx) {
-                    const int n = ny * w + nx;
-                    if (!inBlob[size_t(n)] && diff[size_t(n)] > faint) {
-                        inBlob[size_t(n)] = 1;
-                        rim.push_back(n);
-                    }
-                }
-        }
-        members.insert(members.end(), rim.begin(), rim.end());
-        if (rim.empty())
-            break;
+    }
+    if (start < 0)
+        return std::nullopt;
+    std::fill(seen.begin(), seen.end(), 0);
+    std::vector<int> body = floodFill(
+        w, h, start, [&](int i) { return map.values[size_t(i)] >= kCore; }, seen);
+
+    // A marker is compact. A larger body is one with thin lines attached, or no marker at all:
+    // then its thick part nearest the pointer is the marker, if it has one.
+    const int largest = radius + 8;
+    std::vector<char> support;
+    QRect bounds = boundsOf(body, w);
+    if (bounds.width() > largest || bounds.height() > largest) {
+        const std::vector<char> thick = thickPart(body, w, h);
+        if (thick.empty())
+            return std::nullopt;
+        int nearest = -1;
+        for (const int i : body)
+            if (thick[size_t(i)] && (nearest < 0 || dist2(i) < dist2(nearest)))
+                nearest = i;
+        if (nearest < 0)
+            return std::nullopt;
+        std::fill(seen.begin(), seen.end(), 0);
+        body = floodFill(
+            w, h, nearest, [&](int i) { return thick[size_t(i)] != 0; }, seen);
+        bounds = boundsOf(body, w);
+        if (bounds.width() > largest || bounds.height() > largest)
+            return std::nullopt;
+        std::vector<char> mask(pixels.size(), 0);
+        for (const int i : body)
+            mask[size_t(i)] = 1;
+        support = dilated(std::move(mask), w, h, 1);
     }
 
     double sum = 0, sx = 0, sy = 0;
-    for (const int i : members) {
-        const double wgt = diff[size_t(i)];
-        sum += wgt;
-        sx += wgt * (i % w + 0.5);
-        sy += wgt * (i / w + 0.5);
+    for (const int i : body) {
+        const double a = map.values[size_t(i)];
+        sum += a;
+        sx += a * (i % w + 0.5);
+        sy += a * (i / w + 0.5);
     }
-    if (sum <= 0)
+    const QPointF first(sx / sum, sy / sum);
+    double reach = 0;
+    for (const int i : body)
+        reach = std::max(reach, std::hypot(i % w + 0.5 - first.x(), i / w + 0.5 - first.y()));
+    // The anti-aliased rim lies up to a pixel beyond the body's pixel centres.
+    reach += 1.5;
+    const std::vector<char> *mask = support.empty() ? nullptr : &support;
+    const std::optional<QPointF> centre = coverageCentroid(map, first, reach, mask);
+    if (!centre)
         return std::nullopt;
-    return QPointF(origin.x() + sx / sum, origin.y() + sy / sum);
+
+    FoundMarker found;
+    found.centre = *centre + QPointF(origin);
+    found.colour = colour;
+    found.background = paper;
+    found.reach = reach;
+    for (int i = 0; i < w * h; ++i) {
+        const double dx = i % w + 0.5 - centre->x(), dy = i / w + 0.5 - centre->y();
+        if (dx * dx + dy * dy <= reach * reach && (!mask || (*mask)[size_t(i)]))
+            found.ink += map.values[size_t(i)];
+    }
+    found.extent = QSizeF(bounds.width(), bounds.height());
+    return found;
+}
+
+std::optional<QPointF> snapToMarker(const QImage &area, QPoint origin, QPointF pointed,
+                                    int radius) {
+    const std::optional<FoundMarker> found = findMarker(area, origin, pointed, radius);
+    if (!found)
+        return std::nullopt;
+    return found->centre;
 }
 
 } // namespace qm
