@@ -144,7 +144,7 @@ int run(const QStringList &arguments) {
     const qm::ExtractOptions &o = *parsed.options;
     if (o.level && !o.level->automatic && std::abs(o.level->degrees) > qm::kMaxLevelDegrees)
         return fail(kBadArguments, QStringLiteral("[Extract: level too steep]"), o.picture,
-                    degrees(o.level->degrees));
+                    QString::number(o.level->degrees, 'g', 6));
     if (o.printLevel)
         return printLevel(o);
 
@@ -167,7 +167,7 @@ int run(const QStringList &arguments) {
                 return fail(kNothingFound, QStringLiteral("[Extract: no level line]"), o.picture);
             if (std::abs(*found) > qm::kMaxLevelDegrees)
                 return fail(kBadArguments, QStringLiteral("[Extract: level too steep]"), o.picture,
-                            degrees(*found));
+                            QString::number(*found, 'g', 6));
             angle = *found;
         }
         source = qm::levelledSource(source, angle, qm::backgroundColour(picture.image));

@@ -285,7 +285,10 @@ void TestExtractCli::exitStatus_data() {
     QTest::newRow("page beyond, --print-level")
         << QStringList{"PDF", "--print-level", "--page", "9"} << 2 << "has no page 9";
     QTest::newRow("truncated PDF")
-        << QStringList{"CUT", "--line", "--at", "1,1"} + axes << 2 << "cut.pdf";
+        << QStringList{"CUT", "--line", "--at", "1,1"} + axes << 2 << "damaged or incomplete";
+    QTest::newRow("encrypted PDF")
+        << QStringList{QM_SOURCE_DIR "/tests/picture/fixtures/locked-aes256.pdf", "--print-level"}
+        << 2 << "protected by a password";
     QTest::newRow("--level 12") << with({"--at", "1,1", "--level", "12"}) << 2 << "more than 10";
     QTest::newRow("--level -10.5")
         << with({"--at", "1,1", "--level", "-10.5"}) << 2 << "more than 10";
