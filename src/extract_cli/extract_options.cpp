@@ -88,19 +88,22 @@ ParsedArguments parseExtractArguments(const QStringList &arguments) {
             return !inlineValue;
         };
         if (name == QLatin1String("--markers") || name == QLatin1String("--line") ||
-            name == QLatin1String("--log-x") || name == QLatin1String("--log-y")) {
+            name == QLatin1String("--log-x") || name == QLatin1String("--log-y") ||
+            name == QLatin1String("--print-level")) {
             bool &target = name == QLatin1String("--markers") ? markers
                            : name == QLatin1String("--line")  ? line
                            : name == QLatin1String("--log-x") ? o.logX
-                                                              : o.logY;
+                           : name == QLatin1String("--log-y") ? o.logY
+                                                              : o.printLevel;
             if (!flag(target))
                 return failure("[Extract: takes no value]", name);
             continue;
         }
         static const QStringList valued{
-            QStringLiteral("--at"),   QStringLiteral("--x"),      QStringLiteral("--y"),
-            QStringLiteral("--box"),  QStringLiteral("--colour"), QStringLiteral("--tolerance"),
-            QStringLiteral("--step"), QStringLiteral("--every"),  QStringLiteral("--gap")};
+            QStringLiteral("--at"),    QStringLiteral("--x"),      QStringLiteral("--y"),
+            QStringLiteral("--box"),   QStringLiteral("--colour"), QStringLiteral("--tolerance"),
+            QStringLiteral("--step"),  QStringLiteral("--every"),  QStringLiteral("--gap"),
+            QStringLiteral("--level"), QStringLiteral("--page"),   QStringLiteral("--dpi")};
         if (!valued.contains(name))
             return failure("[Extract: unknown option]", name);
         if (!inlineValue) {
@@ -120,6 +123,22 @@ ParsedArguments parseExtractArguments(const QStringList &arguments) {
                 return failure("[Extract: bad value]", name, value);
             (name == QLatin1String("--x") ? o.x : o.y) = *a;
             (name == QLatin1String("--x") ? haveX : haveY) = true;
+        } else if (name == QLatin1String("--level")) {
+            if (value.trimmed() == QLatin1String("auto")) {
+                o.level = ExtractOptions::Level{true, 0};
+            } else {
+                const auto v = number(value);
+                if (!v)
+                    return failure("[Extract: bad value]", name, value);
+                o.level = ExtractOptions::Level{false, *v};
+            }
+        } else if (name == QLatin1String("--page") || name == QLatin1String("--dpi")) {
+            bool ok = false;
+            const int v = value.trimmed().toInt(&ok);
+            const bool isPage = name == QLatin1String("--page");
+            if (!ok || (isPage ? v < 1 : v < 72 || v > 1200))
+                return failure("[Extract: bad value]", name, value);
+            (isPage ? o.page : o.dpi) = v;
         } else if (name == QLatin1String("--box")) {
             const auto v = numbers(value, 4);
             if (!v)
@@ -145,6 +164,15 @@ ParsedArguments parseExtractArguments(const QStringList &arguments) {
     }
     if (o.picture.isEmpty())
         return failure("[Extract: missing]", QStringLiteral("PICTURE"));
+    // Only the angle is asked: nothing is extracted, so nothing else is needed.
+    if (o.printLevel) {
+        if (markers || line || o.level)
+            return failure("[Extract: one of]", QStringLiteral("--print-level"),
+                           QLatin1String(o.level   ? "--level"
+                                         : markers ? "--markers"
+                                                   : "--line"));
+        return {o, {}};
+    }
     if (markers == line)
         return failure("[Extract: one of]", QStringLiteral("--markers"), QStringLiteral("--line"));
     if (o.step && o.every)

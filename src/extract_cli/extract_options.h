@@ -28,6 +28,16 @@ struct ExtractOptions {
     std::optional<double> step;  // X step in data units (exponent steps on a log axis)
     std::optional<double> every; // picture pixels along the line
     std::optional<double> gap;
+    // --print-level: only the picture's level angle is printed.
+    bool printLevel = false;
+    // --level: undone before extracting; "auto" finds it, else degrees as --print-level has them.
+    struct Level {
+        bool automatic = false;
+        double degrees = 0;
+    };
+    std::optional<Level> level;
+    int page = 1;  // of a PDF, from 1
+    int dpi = 300; // a PDF page drawn at this resolution
 };
 
 // A complaint about the arguments: a key of the language file and what fills its %1 and %2.

@@ -8,7 +8,13 @@
 #include "extraction/curve_sampling.h"
 #include "extraction/curve_tracer.h"
 #include "lang/language_lookup.h"
+#include "levelling/level_finder.h"
+#include "levelling/level_turn.h"
+#include "levelling/levelled_picture.h"
+#include "levelling/turned_source.h"
 #include "picture/image_source.h"
+#include "picture/pdf_document.h"
+#include "picture/pdf_page_loader.h"
 #include "picture/picture_loader.h"
 #include "storage/settings_file.h"
 
@@ -48,10 +54,87 @@ QString position(QPointF p) {
     return QString::number(p.x(), 'g', 10) + QLatin1Char(',') + QString::number(p.y(), 'g', 10);
 }
 
+// The key of the language file that tells why a PDF page could not be had; the same texts the
+// window shows. %1 the file, %2 the page, %3 the resolution.
+const char *pdfKey(qm::PdfStatus status) {
+    switch (status) {
+    case qm::PdfStatus::Damaged:
+        return "[PDF damaged]";
+    case qm::PdfStatus::Locked:
+        return "[PDF locked]";
+    case qm::PdfStatus::NoSuchPage:
+        return "[PDF no such page]";
+    case qm::PdfStatus::FileTooLarge:
+        return "[PDF file too large]";
+    case qm::PdfStatus::TooLarge:
+        return "[PDF page too large]";
+    case qm::PdfStatus::TimedOut:
+        return "[PDF page too slow]";
+    default:
+        return "[PDF unreadable]";
+    }
+}
+
+int failPdf(qm::PdfStatus status, const qm::ExtractOptions &o) {
+    QString text = qm::lang::MeldungLaden(QLatin1String(pdfKey(status)), languageIndex());
+    if (text.isEmpty())
+        text = QLatin1String(pdfKey(status)) + QLatin1String(" %1");
+    // One at a time, so a "%2" in the file name stays as it is.
+    text.replace(QLatin1String("%2"), QString::number(o.page));
+    text.replace(QLatin1String("%3"), QString::number(o.dpi));
+    text.replace(QLatin1String("%1"), o.picture);
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    QTextStream(stderr) << "quillmeter-extract: " << text << '\n';
+    return kBadArguments;
+}
+
+QString degrees(double d) {
+    return QString::number(d, 'f', 4);
+}
+
 void print(QTextStream &out, QPointF picture, qm::PlotValue value) {
     out << QString::number(picture.x(), 'f', 4) << '\t' << QString::number(picture.y(), 'f', 4)
         << '\t' << QString::number(value.x, 'g', 12) << '\t' << QString::number(value.y, 'g', 12)
         << '\n';
+}
+
+// The picture of `o` with its full-resolution source set: a PDF's page drawn at --dpi, else
+// large pictures as the window gets them, a reduced copy beside their own pixels, which are
+// read region by region. 0, or the exit status after the message.
+int load(const qm::ExtractOptions &o, qm::LoadedPicture &picture) {
+    if (qm::PdfDocument::isPdf(o.picture)) {
+        const qm::PdfDocument::Opened opened = qm::PdfDocument::open(o.picture);
+        if (opened.status != qm::PdfStatus::Ok)
+            return failPdf(opened.status, o);
+        if (o.page > opened.document->pageCount())
+            return failPdf(qm::PdfStatus::NoSuchPage, o);
+        // The small copy is drawn whole, so a page that cannot be drawn says so here.
+        qm::PdfPageLoad page = qm::loadPdfPage(opened.document, o.page, o.dpi, QSize(1920, 1080));
+        if (page.status != qm::PdfStatus::Ok || !page.picture.full)
+            return failPdf(page.status == qm::PdfStatus::Ok ? qm::PdfStatus::Damaged : page.status,
+                           o);
+        picture = std::move(page.picture);
+        return 0;
+    }
+    std::optional<qm::LoadedPicture> loaded = qm::loadPictureFile(o.picture, QSize(1920, 1080));
+    if (!loaded)
+        return fail(kBadArguments, QStringLiteral("[Extract: unreadable picture]"), o.picture);
+    picture = std::move(*loaded);
+    if (!picture.full)
+        picture.full = std::make_shared<qm::ImageSource>(picture.image);
+    return 0;
+}
+
+// --print-level: the angle "Level automatically" finds, on one line.
+int printLevel(const qm::ExtractOptions &o) {
+    qm::LoadedPicture picture;
+    if (const int status = load(o, picture))
+        return status;
+    const std::optional<double> angle = qm::findLevelAngle(*picture.full);
+    if (!angle)
+        return fail(kNothingFound, QStringLiteral("[Extract: no level line]"), o.picture);
+    QTextStream(stdout) << degrees(*angle) << '\n';
+    return 0;
 }
 
 int run(const QStringList &arguments) {
@@ -59,6 +142,11 @@ int run(const QStringList &arguments) {
     if (!parsed.options)
         return fail(kBadArguments, parsed.error.key, parsed.error.first, parsed.error.second);
     const qm::ExtractOptions &o = *parsed.options;
+    if (o.level && !o.level->automatic && std::abs(o.level->degrees) > qm::kMaxLevelDegrees)
+        return fail(kBadArguments, QStringLiteral("[Extract: level too steep]"), o.picture,
+                    QString::number(o.level->degrees, 'g', 6));
+    if (o.printLevel)
+        return printLevel(o);
 
     const auto xAxis = qm::PlotMapping::axisFromValues(o.x.p0, o.x.v0, o.x.p1, o.x.v1, o.logX);
     const auto yAxis = qm::PlotMapping::axisFromValues(o.y.p0, o.y.v0, o.y.p1, o.y.v1, o.logY);
@@ -67,15 +155,23 @@ int run(const QStringList &arguments) {
                     QLatin1String(xAxis ? "--y" : "--x"));
     const qm::PlotMapping mapping(*xAxis, *yAxis);
 
-    // Large pictures come as the window gets them: a reduced copy beside their own pixels,
-    // which are read region by region.
-    const std::optional<qm::LoadedPicture> picture =
-        qm::loadPictureFile(o.picture, QSize(1920, 1080));
-    if (!picture)
-        return fail(kBadArguments, QStringLiteral("[Extract: unreadable picture]"), o.picture);
-    std::shared_ptr<const qm::FullResolutionSource> source = picture->full;
-    if (!source)
-        source = std::make_shared<qm::ImageSource>(picture->image);
+    qm::LoadedPicture picture;
+    if (const int status = load(o, picture))
+        return status;
+    std::shared_ptr<const qm::FullResolutionSource> source = picture.full;
+    if (o.level) {
+        double angle = o.level->degrees;
+        if (o.level->automatic) {
+            const std::optional<double> found = qm::findLevelAngle(*source);
+            if (!found)
+                return fail(kNothingFound, QStringLiteral("[Extract: no level line]"), o.picture);
+            if (std::abs(*found) > qm::kMaxLevelDegrees)
+                return fail(kBadArguments, QStringLiteral("[Extract: level too steep]"), o.picture,
+                            QString::number(*found, 'g', 6));
+            angle = *found;
+        }
+        source = qm::levelledSource(source, angle, qm::backgroundColour(picture.image));
+    }
 
     // Pixel i covers [i, i + 1): the far edges lie outside.
     if (!(o.at.x() >= 0 && o.at.y() >= 0 && o.at.x() < source->size().width() &&

@@ -1,4 +1,6 @@
 #include "curve_charts.h"
+#include "pdf_fixtures.h"
+#include "turned_chart.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -19,10 +21,16 @@ private slots:
     void boxLimitsTheLine();
     void colourChoosesTheLine();
     void gapDecidesHowFarDashesAreFollowed();
+    void printLevel_data();
+    void printLevel();
+    void levelGivesTheUnturnedPoints_data();
+    void levelGivesTheUnturnedPoints();
+    void pdfPositionsScaleWithDpi();
 
 private:
     QTemporaryDir m_dir;
     QString m_sine; // a red sine, 2 px, on a 600 × 400 PNG
+    QString m_pdf;  // two pages; the second has a sloped line
     charts::CurveChart m_sineChart;
 };
 
@@ -170,6 +178,44 @@ QString save(const QTemporaryDir &dir, const QString &name, const QImage &image,
     return image.save(path, format, quality) ? path : QString();
 }
 
+QString writePdf(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes) {
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+// A line on page 2 of a 300 × 200 pt PDF, from (50, 150) to (250, 100) pt, y down; page 1 is
+// empty there, so a page not chosen finds nothing.
+constexpr QPointF kSlopeStart(50, 150), kSlopeEnd(250, 100);
+QByteArray slopedLinePdf() {
+    return pdf::written(QSizeF(300, 200), 2, [](QPainter &p, int page) {
+        p.setRenderHint(QPainter::Antialiasing);
+        if (page == 1) {
+            p.drawText(QPointF(20, 20), QStringLiteral("Contents"));
+            return;
+        }
+        p.setPen(QPen(Qt::black, 1.5, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(kSlopeStart, kSlopeEnd);
+    });
+}
+
+// The picture of `image` turned counter-clockwise on screen by `degrees` about its centre, as
+// a crooked scan of it would be.
+QImage turnedImage(const QImage &image, double degrees) {
+    QImage turned(image.size(), QImage::Format_RGB32);
+    turned.fill(Qt::white);
+    QPainter p(&turned);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(image.width() / 2.0, image.height() / 2.0);
+    p.rotate(-degrees);
+    p.translate(-image.width() / 2.0, -image.height() / 2.0);
+    p.drawImage(0, 0, image);
+    return turned;
+}
+
 } // namespace
 
 void TestExtractCli::initTestCase() {
@@ -177,6 +223,8 @@ void TestExtractCli::initTestCase() {
     m_sineChart = charts::drawCurveChart(charts::Kind::Sine, 2, QSize(600, 400));
     m_sine = save(m_dir, QStringLiteral("sine.png"), m_sineChart.image, "png");
     QVERIFY(!m_sine.isEmpty());
+    m_pdf = writePdf(m_dir, QStringLiteral("two pages.pdf"), slopedLinePdf());
+    QVERIFY(!m_pdf.isEmpty());
 }
 
 void TestExtractCli::exitStatus_data() {
@@ -225,6 +273,36 @@ void TestExtractCli::exitStatus_data() {
     QTest::newRow("blank place") << with({"--at", "300,380"}) << 1 << "No curve found at 300,380";
     QTest::newRow("click outside the box")
         << with({"--at", "300,200", "--box", "0,0,100,100"}) << 1 << "No curve found";
+    QTest::newRow("--dpi below 72") << with({"--at", "1,1", "--dpi", "50"}) << 2 << "--dpi";
+    QTest::newRow("--dpi above 1200") << with({"--at", "1,1", "--dpi", "2400"}) << 2 << "--dpi";
+    QTest::newRow("--dpi not whole") << with({"--at", "1,1", "--dpi=150.5"}) << 2 << "\"150.5\"";
+    QTest::newRow("--page 0") << with({"--at", "1,1", "--page", "0"}) << 2 << "--page";
+    QTest::newRow("--page not a number")
+        << with({"--at", "1,1", "--page", "two"}) << 2 << "--page cannot take";
+    QTest::newRow("page beyond the document")
+        << QStringList{"PDF", "--line", "--at", "1,1", "--page", "3"} + axes << 2
+        << "has no page 3";
+    QTest::newRow("page beyond, --print-level")
+        << QStringList{"PDF", "--print-level", "--page", "9"} << 2 << "has no page 9";
+    QTest::newRow("truncated PDF")
+        << QStringList{"CUT", "--line", "--at", "1,1"} + axes << 2 << "damaged or incomplete";
+    QTest::newRow("encrypted PDF")
+        << QStringList{QM_SOURCE_DIR "/tests/picture/fixtures/locked-aes256.pdf", "--print-level"}
+        << 2 << "protected by a password";
+    QTest::newRow("--level 12") << with({"--at", "1,1", "--level", "12"}) << 2 << "more than 10";
+    QTest::newRow("--level -10.5")
+        << with({"--at", "1,1", "--level", "-10.5"}) << 2 << "more than 10";
+    QTest::newRow("--level sideways")
+        << with({"--at", "1,1", "--level", "sideways"}) << 2 << "--level cannot take";
+    QTest::newRow("--print-level and --line")
+        << QStringList{"PICTURE", "--print-level", "--line"} << 2 << "--print-level or --line";
+    QTest::newRow("--print-level with a value")
+        << QStringList{"PICTURE", "--print-level=1"} << 2 << "takes no value";
+    QTest::newRow("--print-level without lines")
+        << QStringList{"BLANK", "--print-level"} << 1 << "No long straight line";
+    QTest::newRow("--level auto without lines")
+        << QStringList{"BLANK", "--line", "--at", "1,1", "--level", "auto"} + axes << 1
+        << "No long straight line";
 }
 
 void TestExtractCli::exitStatus() {
@@ -238,6 +316,15 @@ void TestExtractCli::exitStatus() {
     f.close();
     arguments.replaceInStrings(QRegularExpression(QStringLiteral("^PICTURE$")), m_sine);
     arguments.replaceInStrings(QRegularExpression(QStringLiteral("^TEXT$")), text);
+    QImage blank(600, 400, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    const QString blankPath = save(m_dir, QStringLiteral("blank.png"), blank, "png");
+    const QByteArray whole = slopedLinePdf();
+    const QString cut = writePdf(m_dir, QStringLiteral("cut.pdf"), whole.left(whole.size() / 2));
+    QVERIFY(!blankPath.isEmpty() && !cut.isEmpty());
+    arguments.replaceInStrings(QRegularExpression(QStringLiteral("^BLANK$")), blankPath);
+    arguments.replaceInStrings(QRegularExpression(QStringLiteral("^PDF$")), m_pdf);
+    arguments.replaceInStrings(QRegularExpression(QStringLiteral("^CUT$")), cut);
     const Run r = extract(arguments);
     QCOMPARE(r.status, status);
     QVERIFY2(r.out.isEmpty(), r.out.constData());
@@ -387,6 +474,114 @@ void TestExtractCli::gapDecidesHowFarDashesAreFollowed() {
     for (size_t i = 1; i < b.size(); ++i)
         length += std::hypot(b[i].x() - b[i - 1].x(), b[i].y() - b[i - 1].y());
     QVERIFY2(length > 4 && length <= 13, qPrintable(QString::number(length)));
+}
+
+void TestExtractCli::printLevel_data() {
+    QTest::addColumn<double>("degrees"); // the chart's turn, counter-clockwise on screen
+    QTest::addColumn<QString>("format");
+    QTest::newRow("clockwise 1°, png") << -1.0 << "png";
+    QTest::newRow("counter-clockwise 1°, png") << 1.0 << "png";
+    QTest::newRow("clockwise 1°, bmp") << -1.0 << "bmp";
+    QTest::newRow("level, png") << 0.0 << "png";
+    QTest::newRow("counter-clockwise 3°, png") << 3.0 << "png";
+}
+
+void TestExtractCli::printLevel() {
+    QFETCH(double, degrees);
+    QFETCH(QString, format);
+    const turned_chart::Chart chart = turned_chart::drawChart(QSize(1600, 1200), degrees);
+    const QString path =
+        save(m_dir, QStringLiteral("turned.") + format, chart.image, format.toLatin1().constData());
+    QVERIFY(!path.isEmpty());
+    const Run r = extract({path, QStringLiteral("--print-level")});
+    QVERIFY2(r.status == 0, r.err.constData());
+    QVERIFY(r.err.isEmpty());
+    // One line, one number with a '.' decimal point.
+    QVERIFY2(r.out.endsWith('\n') && r.out.count('\n') == 1, r.out.constData());
+    bool ok = false;
+    const double printed = r.out.trimmed().toDouble(&ok);
+    QVERIFY2(ok, r.out.constData());
+    QVERIFY2(std::abs(printed - degrees) <= 0.05, r.out.constData());
+}
+
+void TestExtractCli::levelGivesTheUnturnedPoints_data() {
+    QTest::addColumn<double>("degrees"); // the chart's turn in its picture
+    QTest::addColumn<QString>("level");  // the value of --level
+    QTest::newRow("1°, given") << 1.0 << "1";
+    QTest::newRow("1°, auto") << 1.0 << "auto";
+    QTest::newRow("-2.5°, given") << -2.5 << "-2.5";
+    QTest::newRow("-2.5°, auto") << -2.5 << "auto";
+}
+
+void TestExtractCli::levelGivesTheUnturnedPoints() {
+    QFETCH(double, degrees);
+    QFETCH(QString, level);
+    const charts::CurveChart c = charts::drawCurveChart(charts::Kind::Sine, 2, QSize(1000, 700));
+    const QString path =
+        save(m_dir, QStringLiteral("turned sine.png"), turnedImage(c.image, degrees), "png");
+    QVERIFY(!path.isEmpty());
+    const QStringList common =
+        QStringList{path,        QStringLiteral("--line"),  QStringLiteral("--at"),
+                    at(c.click), QStringLiteral("--every"), QStringLiteral("2")} +
+        axes(c);
+    const Run levelled = extract(common + QStringList{QStringLiteral("--level"), level});
+    QVERIFY2(levelled.status == 0, levelled.err.constData());
+    const auto printed = rows(levelled.out);
+    QVERIFY(printed && !printed->empty());
+    std::vector<QPointF> points;
+    for (const Row &row : *printed)
+        points.push_back(row.picture);
+    // The positions are those of the chart before it was turned.
+    const charts::Measure m = charts::measure(c, points, 2);
+    QVERIFY2(m.worst <= 0.4, qPrintable(QString::number(m.worst)));
+    QVERIFY2(m.coverage >= 0.97, qPrintable(QString::number(m.coverage)));
+    // Without levelling they are not: the check above can tell.
+    const Run turned = extract(common);
+    const auto unlevelled = rows(turned.out);
+    if (turned.status == 0 && unlevelled && !unlevelled->empty()) {
+        std::vector<QPointF> q;
+        for (const Row &row : *unlevelled)
+            q.push_back(row.picture);
+        QVERIFY(charts::measure(c, q, 2).worst > 1.0);
+    }
+}
+
+void TestExtractCli::pdfPositionsScaleWithDpi() {
+    // The line's own points: value = pixel × 72 / dpi, so values are points on the page.
+    std::vector<std::vector<Row>> traced;
+    for (const int dpi : {150, 300}) {
+        const double scale = dpi / 72.0;
+        const QPointF middle = (kSlopeStart + kSlopeEnd) / 2 * scale;
+        const QString perInch = QString::number(dpi);
+        const Run r =
+            extract({m_pdf, QStringLiteral("--page"), QStringLiteral("2"), QStringLiteral("--dpi"),
+                     perInch, QStringLiteral("--line"), QStringLiteral("--at"), at(middle),
+                     QStringLiteral("--x"), QStringLiteral("0=0,%1=72").arg(perInch),
+                     QStringLiteral("--y"), QStringLiteral("0=0,%1=72").arg(perInch)});
+        QVERIFY2(r.status == 0, r.err.constData());
+        const auto printed = rows(r.out);
+        QVERIFY(printed && printed->size() > 20);
+        for (const Row &row : *printed) {
+            // Pixel i covers [i, i + 1): the line's centre in points, scaled, exactly.
+            const double t = (row.value.x - kSlopeStart.x()) / (kSlopeEnd.x() - kSlopeStart.x());
+            const double y = kSlopeStart.y() + t * (kSlopeEnd.y() - kSlopeStart.y());
+            QVERIFY2(
+                std::abs(row.value.y - y) * scale <= 0.15,
+                qPrintable(
+                    QStringLiteral("%1 dpi: %2 %3").arg(dpi).arg(row.value.x).arg(row.value.y)));
+        }
+        traced.push_back(*printed);
+    }
+    // Both cover the line from end to end; the finer rendering's positions are twice as far out.
+    for (const std::vector<Row> &t : traced) {
+        const auto [lo, hi] = std::minmax_element(
+            t.begin(), t.end(), [](const Row &a, const Row &b) { return a.value.x < b.value.x; });
+        QVERIFY2(lo->value.x < kSlopeStart.x() + 2 && hi->value.x > kSlopeEnd.x() - 2,
+                 qPrintable(QStringLiteral("%1 %2").arg(lo->value.x).arg(hi->value.x)));
+    }
+    const double far150 = traced[0].back().picture.x(), far300 = traced[1].back().picture.x();
+    QVERIFY2(std::abs(far300 - 2 * far150) <= 2.0,
+             qPrintable(QStringLiteral("%1 %2").arg(far150).arg(far300)));
 }
 
 QTEST_MAIN(TestExtractCli)
