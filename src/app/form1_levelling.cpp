@@ -46,14 +46,15 @@ std::optional<QPointF> markerOnPicture(const PictureView *view, const MarkerLabe
 } // namespace
 
 void Form1::createLevelling() {
-    auto entry = [this](const char *name) {
-        QAction *a = mnuAction->addAction(QString());
+    // The design's texts, until the language file gives its own.
+    auto entry = [this](const char *name, const QString &text) {
+        QAction *a = mnuAction->addAction(text);
         a->setObjectName(QString::fromLatin1(name));
         return a;
     };
-    mnuLevel = entry("mnuLevel");
-    mnuLevelAuto = entry("mnuLevelAuto");
-    mnuLevelUndo = entry("mnuLevelUndo");
+    mnuLevel = entry("mnuLevel", QStringLiteral("Bild aus&richten"));
+    mnuLevelAuto = entry("mnuLevelAuto", QStringLiteral("Automatisch ausrich&ten"));
+    mnuLevelUndo = entry("mnuLevelUndo", QStringLiteral("Ausrichten &zurücknehmen"));
     connect(mnuLevel, &QAction::triggered, this, &Form1::startLevelling);
     connect(mnuLevelAuto, &QAction::triggered, this, &Form1::levelAutomatically);
     connect(mnuLevelUndo, &QAction::triggered, this, [this] { setLevelAngle(0); });
@@ -70,11 +71,12 @@ void Form1::applyLevellingLanguage() {
 void Form1::showLevelAngle() {
     QString title = QStringLiteral("%1 %2").arg(QLatin1String(qm::kTitle), qm::versionText());
     // The prompt while clicks are awaited, else the angle while the picture is turned.
-    if (m_levelling)
-        title += QStringLiteral(" - ") + levellingText("[Level: click two points]");
-    else if (m_levelAngle != 0)
-        title +=
-            QStringLiteral(" - ") + levellingText("[Level angle]").arg(degreesText(m_levelAngle));
+    const QString note = m_levelling ? levellingText("[Level: click two points]")
+                         : m_levelAngle != 0
+                             ? levellingText("[Level angle]").arg(degreesText(m_levelAngle))
+                             : QString();
+    if (!note.isEmpty())
+        title += QStringLiteral(" - ") + note;
     setWindowTitle(title);
     mnuLevelUndo->setEnabled(m_levelAngle != 0);
 }
