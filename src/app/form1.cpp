@@ -78,6 +78,7 @@ Form1::Form1() {
     createControls();
     createMenus();
     createLoupe();
+    createLevelling();
     connectHandlers();
     applyWindowGeometry();
 }

@@ -6,8 +6,10 @@
 #include "settings/settings_host.h"
 
 #include <QMainWindow>
+#include <QPointF>
 #include <QPointer>
 #include <array>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -49,6 +51,7 @@ class Form1 : public QMainWindow, public SettingsHost {
     Q_PROPERTY(float BlinkZaehler READ blinkZaehler)
     Q_PROPERTY(int BildPixelBreite READ bildPixelBreite)
     Q_PROPERTY(int BildPixelHoehe READ bildPixelHoehe)
+    Q_PROPERTY(double levelAngle READ levelAngle)
 public:
     Form1();
     ~Form1() override;
@@ -133,6 +136,10 @@ public:
     void frmSettingsEinAus() override;
     void mnuCropAxes_Click();
 
+    // Levelling: the chart's turn in the picture as loaded (degrees, as qm::LevelTurn has it)
+    // by which the window shows it turned back; 0 for the picture as loaded.
+    double levelAngle() const;
+
     // Shell integration and About.
     void DateienVerknüpfen();
     void mnuFileAssoc_Click();
@@ -182,6 +189,22 @@ private:
     void snapPress(PicturePress &press);
     // One click of the two-click axes.
     void axisClick(float X, float Y);
+
+    // Levelling.
+    void createLevelling();
+    void applyLevellingLanguage();
+    // The angle (or the prompt while levelling by clicks) in the caption.
+    void showLevelAngle();
+    // A new picture in the window: it is its own unlevelled picture, at angle 0.
+    void pictureReplaced();
+    void startLevelling();
+    void cancelLevelling();
+    // One of the two clicks on a line that should be horizontal (or vertical).
+    void levelClick(const PicturePress &press);
+    void levelAutomatically();
+    // Shows the picture as loaded turned back by `degrees`; beyond the levelling range a
+    // message, and false with nothing changed.
+    bool setLevelAngle(double degrees);
 
     // Readout.
     void imgBild_MouseMove(float X, float Y);
@@ -290,6 +313,9 @@ private:
     QMenu *mnuAction = nullptr;
     QAction *mnuSwapAchse = nullptr;
     QAction *mnuCropAxes = nullptr;
+    QAction *mnuLevel = nullptr;
+    QAction *mnuLevelAuto = nullptr;
+    QAction *mnuLevelUndo = nullptr;
     QMenu *mnuSettings = nullptr;
     QAction *mnuEinstellungen = nullptr;
     QAction *mnuFileAssoc = nullptr;
@@ -318,6 +344,12 @@ private:
     // The picture shown in imgBild with its own pixels, which the loupe and snapping read.
     qm::PictureDocument m_picture;
     LoupeLink *m_loupe = nullptr;
+    // The picture as loaded, which levelling turns afresh at every change of the angle.
+    qm::PictureDocument m_unlevelled;
+    double m_levelAngle = 0;
+    // Waiting for the clicks on a line; the first one made, in picture pixels.
+    bool m_levelling = false;
+    std::optional<QPointF> m_levelFirst;
     // The association dialog while it exists; its close box discards it.
     QPointer<frmFileAssociation> fileAssociationDialog;
 

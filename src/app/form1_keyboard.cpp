@@ -36,6 +36,9 @@ void Form1::TasteAufForm(int KeyCode, int Shift) {
     case keys::L:
         m_loupe->toggle();
         break;
+    case keys::R:
+        startLevelling();
+        break;
     case keys::Tab:
         SwitchVerschiebeObjekte();
         break;
@@ -54,6 +57,7 @@ void Form1::TasteAufForm(int KeyCode, int Shift) {
         break;
     }
     case keys::Escape:
+        cancelLevelling();
         HaupframeZeigen();
         break;
     default:

@@ -73,6 +73,7 @@ void Form1::SpracheEinstellen() {
         qm::lang::setTargetText(target, row.property, text);
     }
     m_loupe->applyLanguage(index);
+    applyLevellingLanguage();
     if (m_hilfe)
         m_hilfe->applyLanguage(index);
 }

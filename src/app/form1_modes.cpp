@@ -68,6 +68,10 @@ void Form1::imgBild_MouseDown(Qt::MouseButton Button, float X, float Y) {
 void Form1::pressOnPicture(PicturePress press) {
     // Each mode of the window says here what a press on the picture means; a new mode is one
     // more branch.
+    if (m_levelling) {
+        levelClick(press);
+        return;
+    }
     if (AchsenDurchKlick != 0) {
         // Two-click axes, with any button. A loupe click may snap to a dot that marks the axis
         // end; a press on the shown picture lays it where it was made.

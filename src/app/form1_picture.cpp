@@ -78,6 +78,7 @@ bool Form1::BildInImgBildEinfügen(const QString &path) {
     }
     imgBild->setPicture(m_picture.shown(), m_picture.pixelSize());
     m_loupe->setPicture(m_picture);
+    pictureReplaced();
 
     const QSize shown = imgBild->pixelSize();
     if (imgBild->hasPicture() && shown.width() > 0) {
@@ -135,4 +136,5 @@ void Form1::BildAusClipboardEinfügen() {
     m_picture = qm::PictureDocument(image);
     imgBild->setPicture(m_picture.shown(), m_picture.pixelSize());
     m_loupe->setPicture(m_picture);
+    pictureReplaced();
 }

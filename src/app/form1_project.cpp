@@ -163,6 +163,7 @@ void Form1::ProjektSpeichern() {
     s.chkBildStretch = store->chkBildStretch->isChecked() ? 1 : 0;
     s.txtErg = qm::boxText(txtErg);
     s.txtAvg = qm::boxText(txtAvg);
+    s.levelAngle = m_levelAngle;
 
     const Module1::WriteResult written = qm::ProjektSpeichern(s, replace);
     if (written)
@@ -205,7 +206,9 @@ bool Form1::ProjektLaden(const QString &path, const QString &openedPicture) {
         // A project without a picture name keeps its folder as the path, so the next save
         // writes the same file again; the picture is cleared.
         lblpfad->setText(picture.isEmpty() ? Module1::PfadZerlegen(path).ordner : picture);
-        BildInImgBildEinfügen(picture);
+        // A new picture comes as loaded; the project's angle turns it.
+        if (BildInImgBildEinfügen(picture) && r.levelAngle)
+            setLevelAngle(*r.levelAngle);
     }
 
     if (r.windowState && *r.windowState >= 0 && *r.windowState <= 2)
