@@ -27,6 +27,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace tw = qm::twips;
 
@@ -120,7 +121,7 @@ void Form1::ProjektSpeichern() {
                         QLatin1String(qm::kTitle), QMessageBox::Warning);
         return;
     }
-    const QString project = qm::projectPathFor(picture);
+    const QString project = qm::projectPathFor(picture, m_pdfPage);
     const QString shownProject =
         QDir::toNativeSeparators(QDir::current().absoluteFilePath(project));
     Module1::NonRegular replace = Module1::NonRegular::LeaveAlone;
@@ -163,6 +164,9 @@ void Form1::ProjektSpeichern() {
     s.chkBildStretch = store->chkBildStretch->isChecked() ? 1 : 0;
     s.txtErg = qm::boxText(txtErg);
     s.txtAvg = qm::boxText(txtAvg);
+    s.pdfPage = m_pdfPage;
+    if (m_pdfPage)
+        s.pdfDpi = m_pdfDpi;
 
     const Module1::WriteResult written = qm::ProjektSpeichern(s, replace);
     if (written)
@@ -196,7 +200,24 @@ bool Form1::ProjektLaden(const QString &path, const QString &openedPicture) {
         return false;
     }
     const qm::ProjectRead &r = *file.project;
+    if (r.pdfPage && r.picturePath) {
+        QString pdf = *r.picturePath;
+        if (!openedPicture.isEmpty() && (pdf.isEmpty() || !QFileInfo(pdf).isFile()))
+            pdf = openedPicture;
+        // The page is rendered in the background; the rest of the project follows it, or on a
+        // failure nothing changes.
+        auto rest = std::make_shared<qm::ProjectRead>(r);
+        rest->picturePath.reset();
+        startPdfPage({}, pdf, *r.pdfPage, r.pdfDpi.value_or(qm::kDefaultPdfDpi), std::move(rest),
+                     path);
+        return true;
+    }
+    applyProject(r, path, openedPicture);
+    return true;
+}
 
+void Form1::applyProject(const qm::ProjectRead &r, const QString &path,
+                         const QString &openedPicture) {
     if (r.picturePath) {
         QString picture = *r.picturePath;
         // The picture the user opened stands in for one the project does not name or find.
@@ -258,5 +279,4 @@ bool Form1::ProjektLaden(const QString &path, const QString &openedPicture) {
         qm::setBoxText(txtErg, *r.txtErg);
     if (r.txtAvg)
         qm::setBoxText(txtAvg, *r.txtAvg);
-    return true;
 }
