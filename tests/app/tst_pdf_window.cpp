@@ -3,6 +3,7 @@
 
 #include "app/picture_view.h"
 #include "common/module1.h"
+#include "loupe/frm_loupe.h"
 #include "pages/frm_pages.h"
 #include "pages/pdf_messages.h"
 
@@ -72,6 +73,28 @@ private slots:
         QVERIFY(showsSquareOf(f, 1));
         QVERIFY(!showsSquareOf(f, 2));
         QVERIFY(f.messages.isEmpty());
+    }
+
+    // The loupe reads the page through the window's picture: its edge at 60 pt, pixel 250 at
+    // 300 dpi, lies between two neighbouring loupe pixels, dark right of it and light left.
+    void loupeShowsPage() {
+        QTemporaryDir dir;
+        StartedForm f(saved(dir, QStringLiteral("one.pdf"), squarePages(1)));
+        QTRY_VERIFY(showsSquareOf(f, 1));
+        QTest::keyClick(f.get(), Qt::Key_F6);
+        const QRect area = f.c.imgBild->contentsRect();
+        const QSize pixels = f.c.imgBild->pixelSize();
+        const QPointF at(250.5, 500.5);
+        twipsMove(f.c.imgBild, float((area.left() + at.x() * area.width() / pixels.width()) * 15),
+                  float((area.top() + at.y() * area.height() / pixels.height()) * 15));
+        auto *loupe = f->findChild<frmLoupe *>(QStringLiteral("frmLoupe"));
+        QVERIFY(loupe);
+        QTRY_VERIFY_WITH_TIMEOUT(loupe->showsOwnPixels(), 5000);
+        QWidget *lens = loupe->findChild<QWidget *>(QStringLiteral("picLoupe"));
+        const QImage shot = lens->grab().toImage();
+        const QPoint mid(lens->width() / 2, lens->height() / 2);
+        QVERIFY(qGray(shot.pixel(mid + QPoint(2, 2))) < 80);
+        QVERIFY(qGray(shot.pixel(mid + QPoint(-6, 2))) > 200);
     }
 
     void chooserOpensChosenPage_data() {
