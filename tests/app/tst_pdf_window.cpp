@@ -7,9 +7,12 @@
 #include "pages/frm_pages.h"
 #include "pages/pdf_messages.h"
 
+#include <QDropEvent>
 #include <QFile>
 #include <QListWidget>
+#include <QMimeData>
 #include <QStringDecoder>
+#include <QUrl>
 
 // PDF pages opened in the main window: from the command line, through the page chooser, the
 // failures that change nothing, and the project of a page.
@@ -97,6 +100,25 @@ private slots:
         QVERIFY(qGray(shot.pixel(mid + QPoint(-6, 2))) > 200);
     }
 
+    // A dropped PDF opens as a dropped picture does.
+    void droppedPdfOpens() {
+        QTemporaryDir dir;
+        const QString path = saved(dir, QStringLiteral("dropped.pdf"), squarePages(1));
+        StartedForm f;
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        const QPointF at = f.c.imgBild->rect().center();
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.c.imgBild, &enter);
+        QVERIFY(enter.isAccepted());
+        QApplication::sendEvent(f.c.imgBild, &drop);
+        QVERIFY(drop.isAccepted());
+        QTRY_VERIFY(showsSquareOf(f, 1));
+        QCOMPARE(f.c.lblpfad->text(), path);
+        QVERIFY(f.messages.isEmpty());
+    }
+
     void chooserOpensChosenPage_data() {
         QTest::addColumn<bool>("byKey");
         QTest::newRow("Enter") << true;
@@ -134,6 +156,10 @@ private slots:
         QVERIFY(locked.open(QIODevice::ReadOnly));
         QTest::newRow("encrypted")
             << "locked.pdf" << locked.readAll() << int(qm::PdfStatus::Locked);
+        // 200 × 200 inches, 60000 pixels square at 300 dpi.
+        QTest::newRow("huge page")
+            << "huge.pdf" << pdf::handMade({"0 0 m 10 10 l S"}, QSizeF(14400, 14400))
+            << int(qm::PdfStatus::TooLarge);
         QTest::newRow("no PDF at all")
             << "text.pdf" << QByteArray("just some words\n") << int(qm::PdfStatus::Unreadable);
     }
@@ -202,6 +228,24 @@ private slots:
             chooseSecond(chooser(f.get()), false);
             QTRY_VERIFY(showsSquareOf(f, 2));
             QTRY_COMPARE(f.c.txtErg->toPlainText().remove(QLatin1Char('\r')), list);
+        }
+        {
+            // A project of a page the PDF lacks names the page and changes nothing.
+            QFile page5(dir.filePath(QStringLiteral("paper.p5.qlm")));
+            QVERIFY(page5.open(QIODevice::WriteOnly));
+            page5.write(QString(text)
+                            .replace(QStringLiteral("Bild.Seite:2"), QStringLiteral("Bild.Seite:5"))
+                            .toLatin1());
+            page5.close();
+            StartedForm f;
+            f->BildOderQLMLaden(page5.fileName());
+            QTRY_COMPARE(f.messages.size(), 1);
+            QCOMPARE(f.messages.first(),
+                     QLatin1String(qm::kTitle) + QStringLiteral(": ") +
+                         qm::pdfStatusMessage(qm::PdfStatus::NoSuchPage, pdfPath, 5, 300,
+                                              static_cast<qint16>(Module1::gSprachIndex)));
+            QVERIFY(f.c.imgBild->picture().isNull());
+            QVERIFY(f.c.txtErg->toPlainText().isEmpty());
         }
     }
 };
