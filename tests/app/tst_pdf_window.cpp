@@ -145,6 +145,22 @@ private slots:
         QTRY_VERIFY(!chooser(f.get()));
     }
 
+    // Esc closes the chooser without a choice: the window keeps its picture and path.
+    void chooserClosedChangesNothing() {
+        QTemporaryDir dir;
+        const QString before = saved(dir, QStringLiteral("before.pdf"), squarePages(1));
+        StartedForm f(before);
+        QTRY_VERIFY(showsSquareOf(f, 1));
+        f->BildOderQLMLaden(saved(dir, QStringLiteral("three.pdf"), squarePages(3)));
+        QTRY_VERIFY(chooser(f.get()) && chooser(f.get())->isVisible());
+        QTest::keyClick(chooser(f.get())->lstPages, Qt::Key_Escape);
+        QTRY_VERIFY(!chooser(f.get()));
+        QTest::qWait(200);
+        QVERIFY(showsSquareOf(f, 1));
+        QCOMPARE(f.c.lblpfad->text(), before);
+        QVERIFY(f.messages.isEmpty());
+    }
+
     void failureChangesNothing_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
