@@ -4,6 +4,7 @@
 #include "lang/language_lookup.h"
 #include "picture/picture_document.h"
 #include "settings/settings_host.h"
+#include "storage/project_file.h"
 
 #include <QMainWindow>
 #include <QPointF>
@@ -33,9 +34,12 @@ class frmAbout;
 class frmHilfe;
 class frmFileAssociation;
 class LoupeLink;
+class frmPages;
 namespace qm {
 class PlotMapping;
-}
+class PdfDocument;
+enum class PdfStatus;
+} // namespace qm
 
 // The main window: the place where the controls live and the handlers are wired. The work is
 // done by the subsystem code it calls.
@@ -236,6 +240,23 @@ private:
     QSizeF largestUsableSize() const;
     // The least outer height in twips at which every marker lies whole in the window's sight.
     float heightShowingMarkers() const;
+    // Lays the window out for the picture m_picture now holds and hands it to the loupe.
+    void showPicture();
+    // Applies a read project; its picture is loaded unless the project names none.
+    void applyProject(const qm::ProjectRead &r, const QString &path, const QString &openedPicture);
+
+    // PDF pages (form1_pdf.cpp). True when `path` is a PDF, which then opens in the background:
+    // the page chooser first for more than one page.
+    bool openPdf(const QString &path);
+    // The page chosen: its project when it has one, else the page at the settings' resolution.
+    void pdfPageChosen(const QString &path, int page);
+    // Renders `page` of the PDF at `path` in the background (opening `document` first when it is
+    // empty) and shows it; then applies `project` (read from `projectPath`) when given. A failure
+    // shows its message and changes nothing.
+    void startPdfPage(std::shared_ptr<const qm::PdfDocument> document, const QString &path,
+                      int page, int dpi, std::shared_ptr<const qm::ProjectRead> project = {},
+                      const QString &projectPath = QString());
+    void pdfFailed(qm::PdfStatus status, const QString &path, int page, int dpi);
 
     // Property readers.
     QString activeObjectName() const;
@@ -350,6 +371,12 @@ private:
     // Waiting for the clicks on a line; the first one made, in picture pixels.
     bool m_levelling = false;
     std::optional<QPointF> m_levelFirst;
+    // The page and resolution of the PDF shown; no page for a picture.
+    std::optional<int> m_pdfPage;
+    int m_pdfDpi = qm::kDefaultPdfDpi;
+    // Counts the opening of pictures; a PDF result that arrives after a newer one is dropped.
+    quint64 m_pdfRequest = 0;
+    QPointer<frmPages> m_pages;
     // The association dialog while it exists; its close box discards it.
     QPointer<frmFileAssociation> fileAssociationDialog;
 

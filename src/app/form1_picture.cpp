@@ -37,11 +37,15 @@ QString pictureTooLargeText(const QString &name, QSize size) {
 } // namespace
 
 void Form1::BildOderQLMLaden(const QString &Datei) {
+    // A PDF still on its way is overtaken by what the user opens now.
+    ++m_pdfRequest;
     const Module1::PathParts teile = Module1::PfadZerlegen(Datei);
     if (teile.endung.toUpper() == QLatin1String(".QLM")) {
         ProjektLaden(Datei);
         return;
     }
+    if (openPdf(Datei))
+        return;
     if (!Datei.isEmpty()) {
         const QString companion = teile.ordner + teile.name + QStringLiteral(".qlm");
         // An empty or unreadable companion does not stand in the way of its picture.
@@ -76,6 +80,12 @@ bool Form1::BildInImgBildEinfügen(const QString &path) {
             QLatin1String(qm::kTitle), QMessageBox::Warning);
         return false;
     }
+    m_pdfPage.reset();
+    showPicture();
+    return true;
+}
+
+void Form1::showPicture() {
     imgBild->setPicture(m_picture.shown(), m_picture.pixelSize());
     m_loupe->setPicture(m_picture);
     pictureReplaced();
@@ -89,12 +99,11 @@ bool Form1::BildInImgBildEinfügen(const QString &path) {
     // lie out of sight and out of reach.
     setFormHeight(std::max(static_cast<float>(double(tw::top(imgBild)) + tw::height(imgBild) + 500),
                            heightShowingMarkers()));
-    if (loaded) {
-        BildPixelBreite = loaded->pixelSize.width();
-        BildPixelHoehe = loaded->pixelSize.height();
+    if (!m_picture.isNull()) {
+        BildPixelBreite = m_picture.pixelSize().width();
+        BildPixelHoehe = m_picture.pixelSize().height();
     }
     Form_Resize();
-    return true;
 }
 
 float Form1::heightShowingMarkers() const {
@@ -115,8 +124,8 @@ void Form1::openPictureDialog() {
     dialog.setObjectName(QStringLiteral("CommonDialog1"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilters(
-        {QStringLiteral("Pictures (%1 *.qlm)").arg(pictures), QStringLiteral("all Files (*)")});
+    dialog.setNameFilters({QStringLiteral("Pictures (%1 *.pdf *.qlm)").arg(pictures),
+                           QStringLiteral("all Files (*)")});
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString path = dialog.selectedFiles().value(0);

@@ -27,6 +27,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace tw = qm::twips;
 
@@ -120,7 +121,7 @@ void Form1::ProjektSpeichern() {
                         QLatin1String(qm::kTitle), QMessageBox::Warning);
         return;
     }
-    const QString project = qm::projectPathFor(picture);
+    const QString project = qm::projectPathFor(picture, m_pdfPage);
     const QString shownProject =
         QDir::toNativeSeparators(QDir::current().absoluteFilePath(project));
     Module1::NonRegular replace = Module1::NonRegular::LeaveAlone;
@@ -164,6 +165,9 @@ void Form1::ProjektSpeichern() {
     s.txtErg = qm::boxText(txtErg);
     s.txtAvg = qm::boxText(txtAvg);
     s.levelAngle = m_levelAngle;
+    s.pdfPage = m_pdfPage;
+    if (m_pdfPage)
+        s.pdfDpi = m_pdfDpi;
 
     const Module1::WriteResult written = qm::ProjektSpeichern(s, replace);
     if (written)
@@ -197,7 +201,24 @@ bool Form1::ProjektLaden(const QString &path, const QString &openedPicture) {
         return false;
     }
     const qm::ProjectRead &r = *file.project;
+    if (r.pdfPage && r.picturePath) {
+        QString pdf = *r.picturePath;
+        if (!openedPicture.isEmpty() && (pdf.isEmpty() || !QFileInfo(pdf).isFile()))
+            pdf = openedPicture;
+        // The page is rendered in the background; the rest of the project follows it, or on a
+        // failure nothing changes.
+        auto rest = std::make_shared<qm::ProjectRead>(r);
+        rest->picturePath.reset();
+        startPdfPage({}, pdf, *r.pdfPage, r.pdfDpi.value_or(qm::kDefaultPdfDpi), std::move(rest),
+                     path);
+        return true;
+    }
+    applyProject(r, path, openedPicture);
+    return true;
+}
 
+void Form1::applyProject(const qm::ProjectRead &r, const QString &path,
+                         const QString &openedPicture) {
     if (r.picturePath) {
         QString picture = *r.picturePath;
         // The picture the user opened stands in for one the project does not name or find.
@@ -209,6 +230,9 @@ bool Form1::ProjektLaden(const QString &path, const QString &openedPicture) {
         // A new picture comes as loaded; the project's angle turns it.
         if (BildInImgBildEinfügen(picture) && r.levelAngle)
             setLevelAngle(*r.levelAngle);
+    } else if (r.pdfPage && r.levelAngle) {
+        // A PDF page's project follows its page, which has just been rendered as loaded.
+        setLevelAngle(*r.levelAngle);
     }
 
     if (r.windowState && *r.windowState >= 0 && *r.windowState <= 2)
@@ -261,5 +285,4 @@ bool Form1::ProjektLaden(const QString &path, const QString &openedPicture) {
         qm::setBoxText(txtErg, *r.txtErg);
     if (r.txtAvg)
         qm::setBoxText(txtAvg, *r.txtAvg);
-    return true;
 }

@@ -89,8 +89,9 @@ QByteArray desktopEntry(const QString &executable) {
                        "Categories=Science;\n"
                        "Keywords=digitizer;chart;plot;graph;measure;\n"
                        "Keywords[de]=Digitalisierer;Diagramm;Grafik;Kurve;messen;\n"
-                       "MimeType=%3;\n")
-            .arg(execLine(executable), QLatin1String(kIconName), QLatin1String(kMimeType));
+                       "MimeType=%3;%4;\n")
+            .arg(execLine(executable), QLatin1String(kIconName), QLatin1String(kMimeType),
+                 QLatin1String(kPdfMimeType));
     return text.toUtf8();
 }
 

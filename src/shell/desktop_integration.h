@@ -11,6 +11,8 @@ class QObject;
 namespace qm::desktop {
 
 inline constexpr const char *kMimeType = "application/x-quillmeter-project";
+// PDFs open too; the entry only lists them, so another program stays their default.
+inline constexpr const char *kPdfMimeType = "application/pdf";
 inline constexpr const char *kEntryName = "quillmeter.desktop";
 inline constexpr const char *kIconName = "quillmeter";
 inline constexpr const char *kMimeIconName = "application-x-quillmeter-project";

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "storage/pdf_resolution.h"
+
 #include <QString>
 
 // What the user chose for PDF pages, kept from one run to the next in a small file of its own in
 // the user's configuration folder. Settings.txt and the project file stay as they are.
 namespace qm {
-
-inline constexpr int kMinPdfDpi = 72;
-inline constexpr int kMaxPdfDpi = 1200;
-inline constexpr int kDefaultPdfDpi = 300;
 
 struct PdfSettings {
     int dpi = kDefaultPdfDpi; // the resolution a page's picture pixels are drawn at

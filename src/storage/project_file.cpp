@@ -3,6 +3,7 @@
 #include "common/ansi_codec.h"
 #include "common/file_helpers.h"
 #include "common/numbers.h"
+#include "storage/page_project_name.h"
 
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -402,11 +403,16 @@ bool pictureNameSavable(const QString &picturePath) {
     return !holdsControlCharacter(parts.name + parts.endung);
 }
 
+QString projectPathFor(const QString &picturePath, std::optional<int> pdfPage) {
+    return pdfPage ? pageProjectPath(picturePath, *pdfPage) : projectPathFor(picturePath);
+}
+
 Module1::WriteResult ProjektSpeichern(const ProjectState &s, Module1::NonRegular nonRegular) {
     // Line 1 would break into several lines, and every later value would be read one line off.
     if (!pictureNameSavable(s.picturePath))
         return {Module1::WriteFailure::BadPath, {}};
-    return Module1::replaceFile(projectPathFor(s.picturePath), writeProject(s), nonRegular);
+    return Module1::replaceFile(projectPathFor(s.picturePath, s.pdfPage), writeProject(s),
+                                nonRegular);
 }
 
 ProjectSaveTarget projectSaveTarget(const QString &projectPath) {

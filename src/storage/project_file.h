@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/pdf_resolution.h"
+
 #include "common/file_helpers.h"
 
 #include <QByteArray>
@@ -11,9 +13,6 @@
 // loading; this code touches no window.
 namespace qm {
 
-inline constexpr int kDefaultPdfDpi = 300;
-inline constexpr int kMinPdfDpi = 72;
-inline constexpr int kMaxPdfDpi = 1200;
 inline constexpr double kMaxLevelAngleDegrees = 10;
 
 // One marker's geometry in twips, in the order its lines stand in the file.
@@ -86,6 +85,8 @@ struct ProjectRead {
 // The project of a picture: its extension exchanged for ".qlm", or ".qlm" appended when it has
 // none. An empty picture path gives ".qlm".
 QString projectPathFor(const QString &picturePath);
+// The same for a page of a PDF (pageProjectPath), or for a picture when `pdfPage` is empty.
+QString projectPathFor(const QString &picturePath, std::optional<int> pdfPage);
 
 // The file's bytes: Windows-1252 with CR LF line ends, or UTF-8 with a byte-order mark when
 // some text has no Windows-1252 byte (a name in Cyrillic, say), so nothing turns into "?".
@@ -95,10 +96,10 @@ QByteArray writeProject(const ProjectState &s);
 // (CR, LF, TAB, NUL or any other), which would break the project's lines.
 bool pictureNameSavable(const QString &picturePath);
 
-// Writes the project of s.picturePath. The old file is replaced only by a complete new one;
-// on failure it stays as it was, and the result tells why. A picture name that
-// pictureNameSavable refuses writes nothing (WriteFailure::BadPath). A link or other special
-// file at the project's path is left alone unless nonRegular says to replace it.
+// Writes the project of s.picturePath (of its page s.pdfPage for a PDF). The old file is replaced
+// only by a complete new one; on failure it stays as it was, and the result tells why. A picture
+// name that pictureNameSavable refuses writes nothing (WriteFailure::BadPath). A link or other
+// special file at the project's path is left alone unless nonRegular says to replace it.
 Module1::WriteResult
 ProjektSpeichern(const ProjectState &s,
                  Module1::NonRegular nonRegular = Module1::NonRegular::LeaveAlone);

@@ -16,3 +16,4 @@ qm_add_test(tst_loupe_link ${CMAKE_CURRENT_SOURCE_DIR}/app/tst_loupe_link.cpp ui
 qm_add_test(tst_main_window_loupe ${CMAKE_CURRENT_SOURCE_DIR}/app/tst_main_window_loupe.cpp ui)
 qm_add_test(tst_snapping ${CMAKE_CURRENT_SOURCE_DIR}/app/tst_snapping.cpp ui)
 qm_add_test(tst_levelling_window ${CMAKE_CURRENT_SOURCE_DIR}/app/tst_levelling_window.cpp ui)
+qm_add_test(tst_pdf_window ${CMAKE_CURRENT_SOURCE_DIR}/app/tst_pdf_window.cpp ui)

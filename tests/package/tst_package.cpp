@@ -228,6 +228,16 @@ void TestPackage::desktopFilesValid() {
         run(QStringLiteral("desktop-file-validate"),
             {m_tree.filePath(QStringLiteral("usr/share/applications/quillmeter.desktop"))});
     QVERIFY2(entry.exitCode == 0 && entry.output.isEmpty(), entry.output.constData());
+    // PDFs are among the types it opens, listed in the entry and the metadata alike.
+    QFile desktopEntry(
+        m_tree.filePath(QStringLiteral("usr/share/applications/quillmeter.desktop")));
+    QVERIFY(desktopEntry.open(QIODevice::ReadOnly));
+    QVERIFY(desktopEntry.readAll().split('\n').contains(
+        "MimeType=application/x-quillmeter-project;application/pdf;"));
+    QFile metainfo(m_tree.filePath(
+        QStringLiteral("usr/share/metainfo/org.quillmeter.quillmeter.metainfo.xml")));
+    QVERIFY(metainfo.open(QIODevice::ReadOnly));
+    QVERIFY(metainfo.readAll().contains("<mediatype>application/pdf</mediatype>"));
 
     // The MIME type as the desktop's database reads it, in a copy of its own.
     QTemporaryDir mime;

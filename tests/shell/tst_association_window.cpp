@@ -219,7 +219,7 @@ void TestAssociationWindow::desktopFilesWrittenOnce() {
     const QString mime = qm::desktop::mimePackagePath(home);
     const QByteArray exec = "Exec=" + qm::desktop::execLine(thisExecutable()).toUtf8();
     QVERIFY(readAll(entry).split('\n').contains(exec));
-    QVERIFY(readAll(entry).contains("MimeType=application/x-quillmeter-project;"));
+    QVERIFY(readAll(entry).contains("MimeType=application/x-quillmeter-project;application/pdf;"));
     const QByteArray type = readAll(mime);
     QVERIFY(type.contains("<glob pattern=\"*.qlm\"/>"));
 

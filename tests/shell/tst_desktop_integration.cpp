@@ -98,8 +98,11 @@ void TestDesktopIntegration::writesEntryTypeAndIcons() {
     QCOMPARE(entry.first(), QByteArray("[Desktop Entry]"));
     for (const char *line :
          {"Type=Application", "Name=Quillmeter", "Exec=\"/home/a b/quillmeter\" %f",
-          "Icon=quillmeter", "MimeType=application/x-quillmeter-project;"})
+          "Icon=quillmeter", "MimeType=application/x-quillmeter-project;application/pdf;"})
         QVERIFY2(entry.contains(QByteArray(line)), line);
+    // PDFs are only listed: no default is set for them, and their type is not redefined.
+    QVERIFY(!QFile::exists(home() + QStringLiteral("/applications/mimeapps.list")));
+    QVERIFY(!readAll(desktop::mimePackagePath(home())).contains("pdf"));
 
     // The MIME type: the right name, the glob and a comment.
     QXmlStreamReader xml(readAll(desktop::mimePackagePath(home())));
