@@ -5,6 +5,7 @@
 #include "loupe/loupe_host.h"
 #include "picture/image_source.h"
 #include "picture/pdf_page_loader.h"
+#include "picture/picture_document.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,7 +60,7 @@ private slots:
         QTemporaryDir dir;
         Host host;
         frmLoupe loupe(host, nullptr, dir.filePath(QStringLiteral("loupe.txt")));
-        loupe.setPicture(load.picture.full, load.picture.image);
+        loupe.setPicture(qm::PictureDocument(load.picture));
         loupe.show();
         QVERIFY(QTest::qWaitForWindowExposed(&loupe));
         QWidget *view = loupe.findChild<QWidget *>(QStringLiteral("picLoupe"));
@@ -90,7 +91,7 @@ private slots:
         QTemporaryDir dir;
         Host host;
         frmLoupe loupe(host, nullptr, dir.filePath(QStringLiteral("loupe.txt")));
-        loupe.setPicture(std::make_shared<qm::ImageSource>(picture), picture);
+        loupe.setPicture(qm::PictureDocument(picture));
         loupe.show();
         QVERIFY(QTest::qWaitForWindowExposed(&loupe));
         QWidget *view = loupe.findChild<QWidget *>(QStringLiteral("picLoupe"));
