@@ -86,7 +86,9 @@ bool looksLarge(const Shape &s, const Reference &r) {
     return s.ink > 6 * r.ink || std::max(s.width, s.height) > 3 * r.size + 4;
 }
 
-// A blob of one or more markers, cut along its longest spread into as many as it holds.
+// A blob of one or more markers, cut into as many as it holds: as many as its ink makes (a
+// marker overlapping its neighbours keeps most of its own), spread along its longest spread,
+// each part cut again if it still holds more than one.
 void split(const Shape &s, const Reference &r, int depth, std::vector<Shape> &out) {
     // Two markers overlapping by half cover 1.6 times the area of one.
     if (looksSingle(s, r) || depth == 0 || s.ink < 1.4 * r.ink) {
@@ -98,37 +100,49 @@ void split(const Shape &s, const Reference &r, int depth, std::vector<Shape> &ou
     // tell apart).
     if (s.ink > 2.2 * r.ink && s.major - s.minor < 0.5 * (s.major + s.minor))
         return;
-    const double half = std::sqrt(std::max(s.major - s.minor, 0.25));
-    QPointF c[2] = {s.centre - half * s.axis, s.centre + half * s.axis};
-    std::vector<char> side(s.spots.size(), 0);
-    for (int step = 0; step < 10; ++step) {
-        double ink[2] = {0, 0}, sx[2] = {0, 0}, sy[2] = {0, 0};
+    const size_t count = std::clamp<size_t>(size_t(std::lround(s.ink / (0.9 * r.ink))), 2, 64);
+    // Start evenly along the axis, over the blob's length less a marker at either end.
+    double low = 0, high = 0;
+    for (const Spot &p : s.spots) {
+        const double along = QPointF::dotProduct(QPointF(p.x + 0.5, p.y + 0.5) - s.centre, s.axis);
+        low = std::min(low, along);
+        high = std::max(high, along);
+    }
+    const double inset = std::min(r.size / 2, (high - low) / 4);
+    std::vector<QPointF> c(count);
+    for (size_t k = 0; k < count; ++k)
+        c[k] = s.centre +
+               (low + inset + (high - low - 2 * inset) * double(k) / double(count - 1)) * s.axis;
+    std::vector<size_t> part(s.spots.size(), 0);
+    for (int step = 0; step < 12; ++step) {
+        std::vector<double> ink(count, 0), sx(count, 0), sy(count, 0);
         bool moved = false;
         for (size_t i = 0; i < s.spots.size(); ++i) {
             const Spot &p = s.spots[i];
             const QPointF at(p.x + 0.5, p.y + 0.5);
-            const QPointF d0 = at - c[0], d1 = at - c[1];
-            const int k = QPointF::dotProduct(d1, d1) < QPointF::dotProduct(d0, d0) ? 1 : 0;
-            moved = moved || k != side[i];
-            side[i] = char(k);
-            ink[k] += p.a;
-            sx[k] += p.a * at.x();
-            sy[k] += p.a * at.y();
+            size_t best = 0;
+            for (size_t k = 1; k < count; ++k)
+                if (QPointF::dotProduct(at - c[k], at - c[k]) <
+                    QPointF::dotProduct(at - c[best], at - c[best]))
+                    best = k;
+            moved = moved || best != part[i];
+            part[i] = best;
+            ink[best] += p.a;
+            sx[best] += p.a * at.x();
+            sy[best] += p.a * at.y();
         }
-        if (ink[0] <= 0 || ink[1] <= 0) {
-            out.push_back(s);
-            return;
-        }
-        c[0] = QPointF(sx[0] / ink[0], sy[0] / ink[0]);
-        c[1] = QPointF(sx[1] / ink[1], sy[1] / ink[1]);
+        for (size_t k = 0; k < count; ++k)
+            if (ink[k] > 0)
+                c[k] = QPointF(sx[k] / ink[k], sy[k] / ink[k]);
         if (!moved && step > 0)
             break;
     }
-    std::vector<Spot> parts[2];
+    std::vector<std::vector<Spot>> parts(count);
     for (size_t i = 0; i < s.spots.size(); ++i)
-        parts[side[i] ? 1 : 0].push_back(s.spots[i]);
-    for (auto &part : parts)
-        split(shapeOf(std::move(part)), r, depth - 1, out);
+        parts[part[i]].push_back(s.spots[i]);
+    for (std::vector<Spot> &p : parts)
+        if (!p.empty())
+            split(shapeOf(std::move(p)), r, depth - 1, out);
 }
 
 size_t root(std::vector<size_t> &parent, size_t i) {
@@ -177,28 +191,44 @@ std::vector<std::vector<Spot>> blobsOf(const std::vector<Spot> &spots) {
 }
 
 // The parts of a large blob that remain once long horizontal and vertical lines, of the
-// marker's colour or another, are taken as background.
+// marker's colour or another, are taken as background. The blob is looked at tile by tile, so
+// an axis around the whole plot costs no more than its own pixels.
 std::vector<Shape> withoutLines(const Shape &s, const QImage &band, const FoundMarker &sample,
                                 int tolerance, const Reference &r) {
-    QRect bounds;
-    for (const Spot &p : s.spots)
-        bounds |= QRect(p.x, p.y, 1, 1);
+    constexpr int kTile = 128;
     const int length = lineLengthFor(sample);
-    const QRect window = bounds.adjusted(-length, -length, length, length).intersected(band.rect());
-    const CoverageMap map =
-        markerCoverage(band, window, sample.colour, sample.background, tolerance, length);
+    std::vector<Spot> spots = s.spots;
+    std::sort(spots.begin(), spots.end(), [](const Spot &a, const Spot &b) {
+        return std::make_pair(a.y / kTile, a.x / kTile) < std::make_pair(b.y / kTile, b.x / kTile);
+    });
     std::vector<Spot> kept;
-    for (const Spot &p : s.spots) {
-        const int x = p.x - window.left(), y = p.y - window.top();
-        const size_t i = size_t(y) * size_t(map.width) + size_t(x);
-        if (map.values[i] >= kBody && !map.hidden[i])
-            kept.push_back({p.x, p.y, map.values[i]});
+    for (size_t from = 0; from < spots.size();) {
+        const QPoint tile(spots[from].x / kTile, spots[from].y / kTile);
+        size_t to = from;
+        while (to < spots.size() && QPoint(spots[to].x / kTile, spots[to].y / kTile) == tile)
+            ++to;
+        const QRect window = QRect(tile * kTile, QSize(kTile, kTile))
+                                 .adjusted(-length, -length, length, length)
+                                 .intersected(band.rect());
+        const CoverageMap map =
+            markerCoverage(band, window, sample.colour, sample.background, tolerance, length);
+        for (size_t k = from; k < to; ++k) {
+            const Spot &p = spots[k];
+            const size_t i =
+                size_t(p.y - window.top()) * size_t(map.width) + size_t(p.x - window.left());
+            if (map.values[i] >= kBody && !map.hidden[i])
+                kept.push_back({p.x, p.y, map.values[i]});
+        }
+        from = to;
     }
+    // Row by row again, as blobsOf takes them.
+    std::sort(kept.begin(), kept.end(), [](const Spot &a, const Spot &b) {
+        return std::make_pair(a.y, a.x) < std::make_pair(b.y, b.x);
+    });
     std::vector<Shape> parts;
     for (std::vector<Spot> &blob : blobsOf(kept)) {
-        Shape part = shapeOf(std::move(blob));
-        if (!looksLarge(part, r))
-            split(part, r, 3, parts);
+        const Shape part = shapeOf(std::move(blob));
+        split(part, r, 3, parts);
     }
     return parts;
 }
@@ -206,22 +236,28 @@ std::vector<Shape> withoutLines(const Shape &s, const QImage &band, const FoundM
 // Joins pieces that lie within a marker's reach of each other: what a line of the marker's
 // colour or noise cut apart.
 std::vector<Shape> joined(std::vector<Shape> pieces, double reach) {
-    bool again = true;
-    while (again) {
-        again = false;
-        for (size_t i = 0; i < pieces.size() && !again; ++i)
-            for (size_t j = i + 1; j < pieces.size() && !again; ++j) {
-                const QPointF d = pieces[i].centre - pieces[j].centre;
-                if (std::hypot(d.x(), d.y()) > reach)
-                    continue;
-                std::vector<Spot> both = pieces[i].spots;
-                both.insert(both.end(), pieces[j].spots.begin(), pieces[j].spots.end());
-                pieces[i] = shapeOf(std::move(both));
-                pieces.erase(pieces.begin() + std::ptrdiff_t(j));
-                again = true;
-            }
+    std::sort(pieces.begin(), pieces.end(),
+              [](const Shape &a, const Shape &b) { return a.centre.x() < b.centre.x(); });
+    std::vector<size_t> parent(pieces.size());
+    for (size_t i = 0; i < pieces.size(); ++i)
+        parent[i] = i;
+    for (size_t i = 0; i < pieces.size(); ++i)
+        for (size_t j = i + 1;
+             j < pieces.size() && pieces[j].centre.x() - pieces[i].centre.x() <= reach; ++j) {
+            const QPointF d = pieces[i].centre - pieces[j].centre;
+            if (QPointF::dotProduct(d, d) <= reach * reach)
+                parent[root(parent, j)] = root(parent, i);
+        }
+    std::vector<std::vector<Spot>> groups(pieces.size());
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        std::vector<Spot> &group = groups[root(parent, i)];
+        group.insert(group.end(), pieces[i].spots.begin(), pieces[i].spots.end());
     }
-    return pieces;
+    std::vector<Shape> out;
+    for (std::vector<Spot> &group : groups)
+        if (!group.empty())
+            out.push_back(shapeOf(std::move(group)));
+    return out;
 }
 
 } // namespace
@@ -278,14 +314,20 @@ std::vector<QPointF> markerCandidates(const QImage &band, QPoint origin, const F
         for (Shape &part : parts)
             (part.ink >= 0.6 * ref.ink ? markers : pieces).push_back(std::move(part));
     }
+    // A piece beside a whole marker is part of it.
+    std::vector<QPointF> whole;
+    for (const Shape &m : markers)
+        whole.push_back(m.centre);
+    std::sort(whole.begin(), whole.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
     for (Shape &piece : joined(std::move(pieces), ref.reach)) {
         if (piece.ink < 0.35 * ref.ink)
             continue;
-        // A piece beside a whole marker is part of it.
-        const bool apart = std::none_of(markers.begin(), markers.end(), [&](const Shape &m) {
-            const QPointF d = m.centre - piece.centre;
-            return std::hypot(d.x(), d.y()) <= ref.reach;
-        });
+        bool apart = true;
+        for (auto it = std::lower_bound(whole.begin(), whole.end(), piece.centre.x() - ref.reach,
+                                        [](QPointF c, double x) { return c.x() < x; });
+             it != whole.end() && it->x() <= piece.centre.x() + ref.reach && apart; ++it)
+            apart =
+                QPointF::dotProduct(*it - piece.centre, *it - piece.centre) > ref.reach * ref.reach;
         if (apart)
             markers.push_back(std::move(piece));
     }

@@ -111,16 +111,17 @@ double misfit(const CoverageMap &map, const std::vector<QPointF> &centres,
     return sum;
 }
 
-// Moves the `centres` of overlapping markers until the sample's pattern at all of them fits
-// the coverage best, in ever finer steps.
-void fit(const CoverageMap &map, std::vector<QPointF> &centres, const FoundMarker &sample) {
+// Moves the first `movable` of the `centres` of overlapping markers until the sample's pattern
+// at all of them fits the coverage best, in ever finer steps.
+void fit(const CoverageMap &map, std::vector<QPointF> &centres, size_t movable,
+         const FoundMarker &sample) {
     std::vector<PlacedPattern> patterns = placed(sample, centres);
     double least = misfit(map, centres, patterns, sample);
     const QPointF moves[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     for (double step = 0.5; step >= 0.06; step /= 2) {
         for (int pass = 0; pass < 3; ++pass) {
             bool better = false;
-            for (size_t k = 0; k < centres.size(); ++k)
+            for (size_t k = 0; k < movable; ++k)
                 for (const QPointF move : moves) {
                     const QPointF was = centres[k];
                     centres[k] += step * move;
@@ -181,6 +182,9 @@ double likeness(const CoverageMap &map, QPointF centre, const std::vector<Placed
     return ab / std::sqrt(aa * bb);
 }
 
+// Overlapping markers up to this many are fitted all at once.
+constexpr size_t kTogether = 6;
+
 size_t root(std::vector<size_t> &parent, size_t i) {
     while (parent[i] != i)
         i = parent[i] = parent[parent[i]];
@@ -211,35 +215,34 @@ std::vector<MeasuredMarker> measureMarkers(const QImage &band, QPoint origin,
     for (size_t k = 0; k < places.size(); ++k)
         groups[root(parent, k)].push_back(k);
 
-    for (const std::vector<size_t> &group : groups) {
-        if (group.empty())
-            continue;
+    // Measures `members` (indices into places) in one coverage map around them: the first
+    // `movable` of them, the others standing by as what they cover.
+    auto measureTogether = [&](const std::vector<size_t> &members, size_t movable) {
         QRect window;
-        for (const size_t k : group) {
-            const QPointF c = places[k] - QPointF(origin);
+        for (size_t j = 0; j < movable; ++j) {
+            const QPointF c = places[members[j]] - QPointF(origin);
             window |= QRect(int(std::floor(c.x())) - half, int(std::floor(c.y())) - half,
                             2 * half + 1, 2 * half + 1);
         }
         window = window.intersected(band.rect());
         if (window.isEmpty())
-            continue;
+            return;
         const CoverageMap map =
             markerCoverage(band, window, sample.colour, sample.background, 2 * tolerance, length);
         const QPointF corner = QPointF(origin) + QPointF(window.topLeft());
         std::vector<QPointF> centres;
-        for (const size_t k : group)
+        for (const size_t k : members)
             centres.push_back(places[k] - corner);
-
         if (centres.size() == 1) {
             const std::optional<QPointF> c = coverageCentroid(map, centres[0], sample.reach);
             if (c)
                 out.push_back(
                     {*c + corner, likeness(map, *c, placed(sample, {*c}), sample, solid)});
-            continue;
+            return;
         }
-        fit(map, centres, sample);
+        fit(map, centres, movable, sample);
         const std::vector<PlacedPattern> patterns = placed(sample, centres);
-        for (size_t j = 0; j < centres.size(); ++j) {
+        for (size_t j = 0; j < movable; ++j) {
             // What the others cover, this one shows only through its mirror image.
             CoverageMap own = map;
             for (size_t o = 0; o < centres.size(); ++o) {
@@ -255,6 +258,22 @@ std::vector<MeasuredMarker> measureMarkers(const QImage &band, QPoint origin,
             if (centroid && distance2(*centroid, c) <= 0.15 * 0.15 * size * size)
                 c = *centroid;
             out.push_back({c + corner, likeness(map, centres[j], patterns, sample, solid)});
+        }
+    };
+    for (const std::vector<size_t> &group : groups) {
+        if (group.empty())
+            continue;
+        if (group.size() <= kTogether) {
+            measureTogether(group, group.size());
+            continue;
+        }
+        // A long chain of touching markers: each with its neighbours standing by.
+        for (const size_t k : group) {
+            std::vector<size_t> around{k};
+            for (const size_t j : group)
+                if (j != k && distance2(places[j], places[k]) <= near * near)
+                    around.push_back(j);
+            measureTogether(around, 1);
         }
     }
     return out;

@@ -1,6 +1,7 @@
 #include "picture/marker_snap.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace qm {
@@ -81,76 +82,110 @@ QRgb crossing(QRgb a, QRgb b, QRgb paper) {
 
 Lines linesThrough(const std::vector<QRgb> &pixels, int w, int h, QRgb paper, int faint,
                    int lineLength) {
-    Lines lines;
-    lines.colour.assign(pixels.size(), 0); // a line's colour is opaque, so never 0
-    lines.row.assign(pixels.size(), -1);
-    lines.column.assign(pixels.size(), -1);
-    std::vector<QRgb> run;
-    auto scan = [&](int count, int length, std::vector<int> &runOf, auto index) {
+    // First the runs, row by row, then column by column. A line is thin: a run along a band
+    // of ink more than a few pixels thick for most of its length is something else (a row of
+    // touching markers, a filled area), while markers on a line leave most of it thin.
+    constexpr int kThickest = 4;
+    std::vector<char> inked(pixels.size());
+    for (size_t i = 0; i < pixels.size(); ++i)
+        inked[i] = l1(pixels[i], paper) > faint;
+    struct Run {
+        bool horizontal;
+        int at, start, end; // row (or column), and the span along it
+        QRgb colour;
+    };
+    std::vector<Run> runs;
+    std::vector<QRgb> values;
+    auto scan = [&](bool horizontal, int count, int length, auto index) {
+        const int across = horizontal ? h : w;
         for (int k = 0; k < count; ++k) {
             for (int i = 0; i < length;) {
-                if (l1(pixels[index(k, i)], paper) <= faint) {
+                if (!inked[index(k, i)]) {
                     ++i;
                     continue;
                 }
                 const int start = i;
-                while (i < length && l1(pixels[index(k, i)], paper) > faint)
+                while (i < length && inked[index(k, i)])
                     ++i;
                 // A run that goes on beyond the region (a line that ends near a marker)
                 // counts from two thirds of the length.
                 const bool goesOn = start == 0 || i == length;
                 if (i - start < (goesOn ? lineLength * 2 / 3 : lineLength))
                     continue;
-                run.assign(size_t(i - start), 0);
-                for (int j = start; j < i; ++j)
-                    run[size_t(j - start)] = pixels[index(k, j)];
-                const QRgb colour = medianColour(run, [](size_t) { return true; });
-                // Grain or compression noise along a row is no line.
-                if (l1(colour, paper) * 2 <= faint * 3)
-                    continue;
+                int thin = 0;
                 for (int j = start; j < i; ++j) {
-                    const size_t at = index(k, j);
-                    runOf[at] = lines.runs;
-                    QRgb &slot = lines.colour[at];
-                    if (slot == 0) {
-                        slot = colour;
-                        continue;
-                    }
-                    // Where two lines cross, what the pixel looks like: one on top of the
-                    // other, or each letting through its share of the other.
-                    for (const QRgb c : {colour, crossing(slot, colour, paper)})
-                        if (l1(c, pixels[at]) < l1(slot, pixels[at]))
-                            slot = c;
+                    int thickness = 1;
+                    for (int d = 1; d <= kThickest && k - d >= 0 && inked[index(k - d, j)]; ++d)
+                        ++thickness;
+                    for (int d = 1; d <= kThickest && k + d < across && inked[index(k + d, j)]; ++d)
+                        ++thickness;
+                    thin += thickness <= kThickest ? 1 : 0;
                 }
-                ++lines.runs;
+                if (thin * 2 < i - start)
+                    continue;
+                values.assign(size_t(i - start), 0);
+                for (int j = start; j < i; ++j)
+                    values[size_t(j - start)] = pixels[index(k, j)];
+                const QRgb colour = medianColour(values, [](size_t) { return true; });
+                // Grain or compression noise along a row is no line.
+                if (l1(colour, paper) * 2 > faint * 3)
+                    runs.push_back({horizontal, k, start, i, colour});
             }
         }
     };
-    scan(h, w, lines.row, [w](int y, int x) { return size_t(y) * size_t(w) + size_t(x); });
-    scan(w, h, lines.column, [w](int x, int y) { return size_t(y) * size_t(w) + size_t(x); });
-    lines.line.resize(size_t(lines.runs));
-    for (int r = 0; r < lines.runs; ++r)
-        lines.line[size_t(r)] = r;
+    scan(true, h, w, [w](int y, int x) { return size_t(y) * size_t(w) + size_t(x); });
+    scan(false, w, h, [w](int x, int y) { return size_t(y) * size_t(w) + size_t(x); });
+
+    // Runs side by side in neighbouring rows (or columns) are one line, as an anti-aliased
+    // line leaves them.
+    std::vector<int> line(runs.size());
+    for (size_t r = 0; r < runs.size(); ++r)
+        line[r] = int(r);
     auto root = [&](int r) {
-        while (lines.line[size_t(r)] != r)
-            r = lines.line[size_t(r)] = lines.line[size_t(lines.line[size_t(r)])];
+        while (line[size_t(r)] != r)
+            r = line[size_t(r)] = line[size_t(line[size_t(r)])];
         return r;
     };
-    // Runs that touch from one row (or column) to the next are one line.
-    for (int y = 1; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const size_t here = size_t(y) * size_t(w) + size_t(x), above = here - size_t(w);
-            if (lines.row[here] >= 0 && lines.row[above] >= 0)
-                lines.line[size_t(root(lines.row[here]))] = root(lines.row[above]);
+    for (size_t r = 0; r < runs.size(); ++r)
+        for (size_t q = r + 1; q < runs.size() && runs[q].horizontal == runs[r].horizontal &&
+                               runs[q].at <= runs[r].at + 1;
+             ++q)
+            if (runs[q].at == runs[r].at + 1 && runs[q].start < runs[r].end &&
+                runs[r].start < runs[q].end)
+                line[size_t(root(int(q)))] = root(int(r));
+
+    Lines lines;
+    lines.colour.assign(pixels.size(), 0); // a line's colour is opaque, so never 0
+    lines.row.assign(pixels.size(), -1);
+    lines.column.assign(pixels.size(), -1);
+    for (size_t r = 0; r < runs.size(); ++r) {
+        const size_t g = size_t(root(int(r)));
+        const Run &run = runs[r];
+        for (int j = run.start; j < run.end; ++j) {
+            const size_t at = run.horizontal ? size_t(run.at) * size_t(w) + size_t(j)
+                                             : size_t(j) * size_t(w) + size_t(run.at);
+            (run.horizontal ? lines.row : lines.column)[at] = lines.runs;
+            QRgb &slot = lines.colour[at];
+            if (slot == 0) {
+                slot = run.colour;
+                continue;
+            }
+            // Where two lines cross, what the pixel looks like: one on top of the other, or
+            // each letting through its share of the other.
+            for (const QRgb c : {run.colour, crossing(slot, run.colour, paper)})
+                if (l1(c, pixels[at]) < l1(slot, pixels[at]))
+                    slot = c;
         }
-    for (int y = 0; y < h; ++y)
-        for (int x = 1; x < w; ++x) {
-            const size_t here = size_t(y) * size_t(w) + size_t(x);
-            if (lines.column[here] >= 0 && lines.column[here - 1] >= 0)
-                lines.line[size_t(root(lines.column[here]))] = root(lines.column[here - 1]);
-        }
-    for (int r = 0; r < lines.runs; ++r)
-        lines.line[size_t(r)] = root(r);
+        lines.line.push_back(int(g));
+        ++lines.runs;
+    }
+    // The lines by their first run's number among the runs kept.
+    std::vector<int> renumbered(runs.size(), -1);
+    for (int &l : lines.line) {
+        if (renumbered[size_t(l)] < 0)
+            renumbered[size_t(l)] = int(&l - lines.line.data());
+        l = renumbered[size_t(l)];
+    }
     return lines;
 }
 

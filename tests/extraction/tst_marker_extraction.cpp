@@ -263,6 +263,26 @@ private slots:
                  qPrintable(describe(m, int(pairs.size()))));
     }
 
+    // A series dense enough that its markers touch: each is one marker.
+    void findsAChainOfTouchingMarkers() {
+        const double size = 7;
+        QImage image = chartPaper(QSize(360, 260));
+        QList<QPointF> chain;
+        for (int i = 0; i < 30; ++i)
+            chain << drawn::drawMarker(
+                image, Kind::Disc, QPointF(50.3 + i * 0.85 * size, 80.6 + 1.7 * i), size, kBlue);
+        QList<QPair<QPointF, double>> taken;
+        for (const QPointF c : chain)
+            taken << qMakePair(c, size);
+        QRandomGenerator random(3);
+        const QList<QPointF> alone = scatter(image, Kind::Disc, size, kBlue, 1, taken, random);
+        const std::vector<QPointF> found =
+            extract(image, alone[0] + QPointF(0.3, -0.2), plotBox(image.size()));
+        const Matched m = match(chain, found, 0.3 * size);
+        QVERIFY2(m.found == chain.size() && m.unmatched == 1,
+                 qPrintable(describe(m, int(chain.size()))));
+    }
+
     void linesThroughAMarkerDoNotPullIt_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QColor>("lineColour");
