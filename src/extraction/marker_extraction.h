@@ -28,9 +28,10 @@ std::optional<MarkerSample> sampleMarker(const FullResolutionSource &picture, QP
 
 // The centres of all markers inside `box` (picture pixels; clipped to the picture) that have
 // the sample's colour within `tolerance` (RGB distance of a pixel from the mix of paper and
-// marker colour) and its size and shape: markers overlapping by up to half their size count
-// as two, lines of any colour crossing a marker do not move its centre. Sorted by X, then Y.
-// The picture is read in bands, never whole.
+// marker colour; measuring a found marker allows twice that, for the colour JPEG smears at
+// its edges) and its size and shape: markers overlapping by up to half their size count as
+// two, lines of any colour crossing a marker do not move its centre. Sorted by X, then Y. The
+// picture is read in bands, two at a time, never whole.
 std::vector<QPointF> findMarkers(const FullResolutionSource &picture, const MarkerSample &sample,
                                  QRect box, int tolerance = kDefaultMarkerTolerance);
 

@@ -647,7 +647,7 @@ std::optional<FoundMarker> findMarker(const QImage &area, QPoint origin, QPointF
     for (const int i : body)
         reach = std::max(reach, std::hypot(i % w + 0.5 - first.x(), i / w + 0.5 - first.y()));
     // The anti-aliased rim lies up to a pixel beyond the body's pixel centres.
-    reach += 1.5;
+    reach += 1.2;
     const std::vector<char> *mask = support.empty() ? nullptr : &support;
     const std::optional<QPointF> centre = coverageCentroid(map, first, reach, mask);
     if (!centre)

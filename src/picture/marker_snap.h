@@ -60,10 +60,10 @@ struct CoverageMap {
 };
 
 // How much `colour` covers each pixel of `window` in `picture` over its local background:
-// `background`, or on a horizontal or vertical run of at least `lineLength` pixels that differ
-// from it (two thirds of that where the run leaves the window), the run's own colour. A pixel whose
-// colour lies further than `tolerance` (RGB distance) from the mix of the two counts 0. The map
-// covers `window` clipped to the picture.
+// `background`, or on a thin horizontal or vertical run of at least `lineLength` pixels that
+// differ from it (two thirds of that where the run leaves the window), the run's own colour.
+// A pixel whose colour lies further than `tolerance` (RGB distance) from the mix of the two
+// counts 0. The map covers `window` clipped to the picture.
 CoverageMap markerCoverage(const QImage &picture, QRect window, QRgb colour, QRgb background,
                            int tolerance, int lineLength);
 
