@@ -1,6 +1,7 @@
 #include "picture/marker_snap.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace qm {
@@ -36,90 +37,204 @@ template <typename Pick> QRgb medianColour(const std::vector<QRgb> &pixels, Pick
     return qRgb(median(r), median(g), median(b));
 }
 
-std::vector<QRgb> pixelsOf(const QImage &area) {
-    const QImage rgb = area.convertToFormat(QImage::Format_RGB32);
-    std::vector<QRgb> out(size_t(rgb.width()) * size_t(rgb.height()));
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
-        std::transform(line, line + rgb.width(), out.begin() + std::ptrdiff_t(y) * rgb.width(),
+// The pixels of `window` in `image`, row by row, opaque.
+std::vector<QRgb> pixelsOf(const QImage &image, QRect window) {
+    const bool direct = image.format() == QImage::Format_RGB32;
+    const QImage rgb = direct ? image : image.copy(window).convertToFormat(QImage::Format_RGB32);
+    const QPoint from = direct ? window.topLeft() : QPoint();
+    std::vector<QRgb> out(size_t(window.width()) * size_t(window.height()));
+    for (int y = 0; y < window.height(); ++y) {
+        const auto *line =
+            reinterpret_cast<const QRgb *>(rgb.constScanLine(from.y() + y)) + from.x();
+        std::transform(line, line + window.width(),
+                       out.begin() + std::ptrdiff_t(y) * window.width(),
                        [](QRgb p) { return p | 0xff000000u; });
     }
     return out;
 }
 
+std::vector<QRgb> pixelsOf(const QImage &area) {
+    return pixelsOf(area, area.rect());
+}
+
 // The long horizontal and vertical lines through a region (axes, grid lines, and each
 // anti-aliased edge row of them): runs of at least a given length of pixels that differ from
-// the paper. A marker on a line is part of its run but too short to decide the run's median
-// colour, so it stands out from the line as it would from the paper.
+// the paper, or two thirds of it at the region's edge. A marker on a line is part of its run
+// but too short to decide the run's median colour, so it stands out from the line as it
+// would from the paper.
 struct Lines {
     std::vector<QRgb> colour; // per pixel: the colour of the line it lies on, 0 on none
     std::vector<int> row;     // per pixel: the horizontal run it lies on, or -1
     std::vector<int> column;  // per pixel: the vertical run it lies on, or -1
     int runs = 0;
+    // Per run: the line it belongs to, its runs side by side in neighbouring rows (or
+    // columns), as one anti-aliased line leaves them.
+    std::vector<int> line;
 };
+
+// Two lines crossing, each letting through its share of what lies below it.
+QRgb crossing(QRgb a, QRgb b, QRgb paper) {
+    auto channel = [](int x, int y, int p) { return p > 0 ? x * y / p : std::min(x, y); };
+    return qRgb(channel(qRed(a), qRed(b), qRed(paper)),
+                channel(qGreen(a), qGreen(b), qGreen(paper)),
+                channel(qBlue(a), qBlue(b), qBlue(paper)));
+}
 
 Lines linesThrough(const std::vector<QRgb> &pixels, int w, int h, QRgb paper, int faint,
                    int lineLength) {
-    Lines lines;
-    lines.colour.assign(pixels.size(), 0); // a line's colour is opaque, so never 0
-    lines.row.assign(pixels.size(), -1);
-    lines.column.assign(pixels.size(), -1);
-    std::vector<QRgb> run;
-    auto scan = [&](int count, int length, std::vector<int> &runOf, auto index) {
+    // First the runs, row by row, then column by column. A line is thin: a run along a band
+    // of ink more than a few pixels thick for most of its length is something else (a row of
+    // touching markers, a filled area), while markers on a line leave most of it thin.
+    constexpr int kThickest = 4;
+    std::vector<char> inked(pixels.size());
+    for (size_t i = 0; i < pixels.size(); ++i)
+        inked[i] = l1(pixels[i], paper) > faint;
+    struct Run {
+        bool horizontal;
+        int at, start, end; // row (or column), and the span along it
+        QRgb colour;
+    };
+    std::vector<Run> runs;
+    std::vector<QRgb> values;
+    auto scan = [&](bool horizontal, int count, int length, auto index) {
+        const int across = horizontal ? h : w;
         for (int k = 0; k < count; ++k) {
             for (int i = 0; i < length;) {
-                if (l1(pixels[index(k, i)], paper) <= faint) {
+                if (!inked[index(k, i)]) {
                     ++i;
                     continue;
                 }
                 const int start = i;
-                while (i < length && l1(pixels[index(k, i)], paper) > faint)
+                while (i < length && inked[index(k, i)])
                     ++i;
-                if (i - start < lineLength)
+                // A run that goes on beyond the region (a line that ends near a marker)
+                // counts from two thirds of the length.
+                const bool goesOn = start == 0 || i == length;
+                if (i - start < (goesOn ? lineLength * 2 / 3 : lineLength))
                     continue;
-                run.assign(size_t(i - start), 0);
-                for (int j = start; j < i; ++j)
-                    run[size_t(j - start)] = pixels[index(k, j)];
-                const QRgb colour = medianColour(run, [](size_t) { return true; });
+                int thin = 0;
                 for (int j = start; j < i; ++j) {
-                    const size_t at = index(k, j);
-                    runOf[at] = lines.runs;
-                    QRgb &slot = lines.colour[at];
-                    // Where two lines cross, the one the pixel looks like.
-                    if (slot == 0 || l1(colour, pixels[at]) < l1(slot, pixels[at]))
-                        slot = colour;
+                    int thickness = 1;
+                    for (int d = 1; d <= kThickest && k - d >= 0 && inked[index(k - d, j)]; ++d)
+                        ++thickness;
+                    for (int d = 1; d <= kThickest && k + d < across && inked[index(k + d, j)]; ++d)
+                        ++thickness;
+                    thin += thickness <= kThickest ? 1 : 0;
                 }
-                ++lines.runs;
+                if (thin * 2 < i - start)
+                    continue;
+                values.assign(size_t(i - start), 0);
+                for (int j = start; j < i; ++j)
+                    values[size_t(j - start)] = pixels[index(k, j)];
+                const QRgb colour = medianColour(values, [](size_t) { return true; });
+                // Grain or compression noise along a row is no line.
+                if (l1(colour, paper) * 2 > faint * 3)
+                    runs.push_back({horizontal, k, start, i, colour});
             }
         }
     };
-    scan(h, w, lines.row, [w](int y, int x) { return size_t(y) * size_t(w) + size_t(x); });
-    scan(w, h, lines.column, [w](int x, int y) { return size_t(y) * size_t(w) + size_t(x); });
+    scan(true, h, w, [w](int y, int x) { return size_t(y) * size_t(w) + size_t(x); });
+    scan(false, w, h, [w](int x, int y) { return size_t(y) * size_t(w) + size_t(x); });
+
+    // Runs side by side in neighbouring rows (or columns) are one line, as an anti-aliased
+    // line leaves them.
+    std::vector<int> line(runs.size());
+    for (size_t r = 0; r < runs.size(); ++r)
+        line[r] = int(r);
+    auto root = [&](int r) {
+        while (line[size_t(r)] != r)
+            r = line[size_t(r)] = line[size_t(line[size_t(r)])];
+        return r;
+    };
+    for (size_t r = 0; r < runs.size(); ++r)
+        for (size_t q = r + 1; q < runs.size() && runs[q].horizontal == runs[r].horizontal &&
+                               runs[q].at <= runs[r].at + 1;
+             ++q)
+            if (runs[q].at == runs[r].at + 1 && runs[q].start < runs[r].end &&
+                runs[r].start < runs[q].end)
+                line[size_t(root(int(q)))] = root(int(r));
+
+    Lines lines;
+    lines.colour.assign(pixels.size(), 0); // a line's colour is opaque, so never 0
+    lines.row.assign(pixels.size(), -1);
+    lines.column.assign(pixels.size(), -1);
+    for (size_t r = 0; r < runs.size(); ++r) {
+        const size_t g = size_t(root(int(r)));
+        const Run &run = runs[r];
+        for (int j = run.start; j < run.end; ++j) {
+            const size_t at = run.horizontal ? size_t(run.at) * size_t(w) + size_t(j)
+                                             : size_t(j) * size_t(w) + size_t(run.at);
+            (run.horizontal ? lines.row : lines.column)[at] = lines.runs;
+            QRgb &slot = lines.colour[at];
+            if (slot == 0) {
+                slot = run.colour;
+                continue;
+            }
+            // Where two lines cross, what the pixel looks like: one on top of the other, or
+            // each letting through its share of the other.
+            for (const QRgb c : {run.colour, crossing(slot, run.colour, paper)})
+                if (l1(c, pixels[at]) < l1(slot, pixels[at]))
+                    slot = c;
+        }
+        lines.line.push_back(int(g));
+        ++lines.runs;
+    }
+    // The lines by their first run's number among the runs kept.
+    std::vector<int> renumbered(runs.size(), -1);
+    for (int &l : lines.line) {
+        if (renumbered[size_t(l)] < 0)
+            renumbered[size_t(l)] = int(&l - lines.line.data());
+        l = renumbered[size_t(l)];
+    }
     return lines;
 }
 
+// What a pixel shows of a marker, or why it shows nothing.
 struct Coverage {
+    enum Reason { Shown, SameColour, OtherColour };
     float value = 0;
-    bool hidden = false;
+    Reason hidden = Shown;
 };
 
-// Coverage of `p` by `colour` over `below`. Another colour hides what lies below it, and so
-// does a line of the marker's own colour.
+// A colour difference as luminance and the two colour differences, these weighed less:
+// JPEG keeps colour at half the resolution, so that the colour of a thin line leaks to its
+// neighbours unevenly, where its luminance stays in place.
+struct Weighed {
+    float y, cb, cr;
+};
+Weighed weighed(float r, float g, float b) {
+    constexpr float kColourWeight = 0.35f;
+    const float y = 0.299f * r + 0.587f * g + 0.114f * b;
+    return {y, kColourWeight * (b - y), kColourWeight * (r - y)};
+}
+
+// Coverage of `p` by `colour` over `below`. Another colour (further than the tolerance in RGB
+// from the mix of the two) hides what lies below it, and so does a line of the marker's own
+// colour.
 Coverage coverageOf(QRgb p, QRgb below, QRgb colour, float tolerance2) {
     const float vr = float(qRed(colour) - qRed(below));
     const float vg = float(qGreen(colour) - qGreen(below));
     const float vb = float(qBlue(colour) - qBlue(below));
     const float vv = vr * vr + vg * vg + vb * vb;
     if (vv < float(kMinContrast * kMinContrast))
-        return {0, true};
+        return {0, Coverage::SameColour};
     const float dr = float(qRed(p) - qRed(below));
     const float dg = float(qGreen(p) - qGreen(below));
     const float db = float(qBlue(p) - qBlue(below));
     const float dot = dr * vr + dg * vg + db * vb;
     const float residual2 = dr * dr + dg * dg + db * db - dot * dot / vv;
-    if (residual2 > tolerance2)
-        return {0, true};
-    return {std::clamp(dot / vv, 0.0f, 1.0f), false};
+    const Weighed v = weighed(vr, vg, vb), d = weighed(dr, dg, db);
+    const float share =
+        (d.y * v.y + d.cb * v.cb + d.cr * v.cr) / (v.y * v.y + v.cb * v.cb + v.cr * v.cr);
+    // Not cut at 1: a thin marker's colour comes from pixels it covers only in part, and
+    // cutting the ones it covers more would weigh its sides unevenly.
+    return {std::clamp(share, 0.0f, 2.0f),
+            residual2 <= tolerance2 ? Coverage::Shown : Coverage::OtherColour};
+}
+
+// Why a pixel on the lines `row` and `column` (-1: none) is hidden by them.
+char hiddenBy(int row, int column) {
+    return char((row >= 0 ? CoverageMap::ByRow : 0) | (column >= 0 ? CoverageMap::ByColumn : 0));
 }
 
 // The coverage map of `pixels` over the paper and the lines through them.
@@ -135,8 +250,13 @@ CoverageMap coverageMap(const std::vector<QRgb> &pixels, const Lines &lines, int
         const QRgb below = lines.colour[i] ? lines.colour[i] : paper;
         const Coverage c = coverageOf(pixels[i], below, colour, tolerance2);
         map.values[i] = c.value;
-        map.hidden[i] = c.hidden;
+        map.hidden[i] = c.hidden == Coverage::SameColour ? hiddenBy(lines.row[i], lines.column[i])
+                        : c.hidden == Coverage::Shown    ? char(CoverageMap::Shown)
+                                                         : char(CoverageMap::ByOther);
     }
+    for (size_t i = 0; i < pixels.size(); ++i)
+        if (map.hidden[i] & CoverageMap::ByOther)
+            map.values[i] = 0;
     if (lines.runs == 0)
         return map;
 
@@ -183,26 +303,37 @@ CoverageMap coverageMap(const std::vector<QRgb> &pixels, const Lines &lines, int
             }
         }
     // Per run: 1 shows the marker as it is, 0 hides it, a share in between lets it through.
-    std::vector<float> share(size_t(lines.runs), 1.0f);
-    auto middle = [](std::vector<float> &v) {
+    // Whether a line lies over the marker, its runs tell together: a line crossing it at
+    // fewer than a few pixels (a thin marker) cannot tell, and lies below, as grid lines lie
+    // below the data. Below a line the marker shows whole; a line over it, even a faint one,
+    // takes some away.
+    auto middle = [](std::vector<float> v) {
         std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
         return v[v.size() / 2];
     };
-    for (size_t run = 0; run < share.size(); ++run) {
-        if (shown[run].empty() || middle(shown[run]) >= 0.8f)
+    std::vector<std::vector<float>> shownByLine(size_t(lines.runs));
+    for (int run = 0; run < lines.runs; ++run) {
+        std::vector<float> &all = shownByLine[size_t(lines.line[size_t(run)])];
+        all.insert(all.end(), shown[size_t(run)].begin(), shown[size_t(run)].end());
+    }
+    std::vector<float> share(size_t(lines.runs), 1.0f);
+    for (int run = 0; run < lines.runs; ++run) {
+        const std::vector<float> &all = shownByLine[size_t(lines.line[size_t(run)])];
+        if (all.size() < 3 || middle(all) >= 0.95f || passed[size_t(run)].empty())
             continue;
-        const float s = middle(passed[run]);
-        share[run] = s >= 0.25f ? std::min(s, 1.0f) : 0.0f;
+        const float s = middle(passed[size_t(run)]);
+        share[size_t(run)] = s >= 0.25f ? std::min(s, 1.0f) : 0.0f;
     }
     for (size_t i = 0; i < pixels.size(); ++i) {
-        float s = 1.0f;
-        for (const int run : {lines.row[i], lines.column[i]})
-            if (run >= 0)
-                s = std::min(s, share[size_t(run)]);
+        const int row = lines.row[i], column = lines.column[i];
+        const float byRow = row >= 0 ? share[size_t(row)] : 1.0f;
+        const float byColumn = column >= 0 ? share[size_t(column)] : 1.0f;
+        const float s = std::min(byRow, byColumn);
         if (s >= 1.0f)
             continue;
-        map.hidden[i] = s <= 0.0f;
-        map.values[i] = s <= 0.0f ? 0.0f : std::clamp(through(i) / s, 0.0f, 1.0f);
+        map.values[i] = s <= 0.0f ? 0.0f : std::clamp(through(i) / s, 0.0f, 2.0f);
+        if (s <= 0.0f)
+            map.hidden[i] = hiddenBy(byRow <= 0.0f ? row : -1, byColumn <= 0.0f ? column : -1);
     }
     return map;
 }
@@ -309,14 +440,21 @@ QRect snapArea(QPointF pointed, int radius) {
     return QRect(centre.x() - reach, centre.y() - reach, 2 * reach + 1, 2 * reach + 1);
 }
 
-CoverageMap markerCoverage(const QImage &area, QRgb colour, QRgb background, int tolerance,
-                           int lineLength) {
-    if (area.isNull())
+CoverageMap markerCoverage(const QImage &picture, QRect window, QRgb colour, QRgb background,
+                           int tolerance, int lineLength) {
+    window = window.intersected(picture.rect());
+    if (window.isEmpty())
         return {};
-    const int w = area.width(), h = area.height();
-    const std::vector<QRgb> pixels = pixelsOf(area);
+    const int w = window.width(), h = window.height();
+    const std::vector<QRgb> pixels = pixelsOf(picture, window);
     const QRgb paper = background | 0xff000000u;
-    const int faint = std::max(6, l1(colour, paper) / 16);
+    // Even the faint edge rows of a grid line would pull a centroid that is taken over a
+    // few pixels beside a marker: they are lines too, as far as the paper's own noise (grain,
+    // compression) lets them be told from it.
+    std::vector<int> spread(pixels.size());
+    for (size_t i = 0; i < pixels.size(); ++i)
+        spread[i] = l1(pixels[i], paper);
+    const int faint = std::max(6, 3 * median(spread));
     return coverageMap(pixels, linesThrough(pixels, w, h, paper, faint, lineLength), w, h, paper,
                        colour | 0xff000000u, float(tolerance));
 }
@@ -326,15 +464,27 @@ std::optional<QPointF> coverageCentroid(const CoverageMap &map, QPointF start, d
     QPointF c = start;
     const double reach2 = reach * reach;
     const bool mirrored = !map.hidden.empty();
-    for (int step = 0; step < 16; ++step) {
+    // The coverage of the pixel (x, y) unless it is hidden too; 0 beyond the map.
+    auto seen = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= map.width || y >= map.height)
+            return 0.0;
+        const size_t i = size_t(y) * size_t(map.width) + size_t(x);
+        return map.hidden[i] ? 0.0 : double(map.values[i]);
+    };
+    for (int step = 0; step < 24; ++step) {
         // Hidden pixels take the coverage of their mirror image through a point on the pixel
         // grid near the centre, so each takes one pixel's value whole.
-        const double mx = std::round(2 * c.x()), my = std::round(2 * c.y());
+        const int mx = int(std::lround(2 * c.x())), my = int(std::lround(2 * c.y()));
+        auto alongX = [&](int x, int y) { return seen(mx - x - 1, y); };
+        auto alongY = [&](int x, int y) { return seen(x, my - y - 1); };
+        auto through = [&](int x, int y) { return seen(mx - x - 1, my - y - 1); };
         const int x0 = std::max(0, int(std::floor(c.x() - reach)));
         const int x1 = std::min(map.width - 1, int(std::ceil(c.x() + reach)));
         const int y0 = std::max(0, int(std::floor(c.y() - reach)));
         const int y1 = std::min(map.height - 1, int(std::ceil(c.y() + reach)));
-        double sum = 0, sx = 0, sy = 0, filled = 0;
+        // Along x and along y apart: a strip of a horizontal line hides nothing that would
+        // move the centre along x.
+        double sum[2] = {0, 0}, moment[2] = {0, 0};
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
                 const double px = x + 0.5, py = y + 0.5;
@@ -344,32 +494,25 @@ std::optional<QPointF> coverageCentroid(const CoverageMap &map, QPointF start, d
                 const size_t i = size_t(y) * size_t(map.width) + size_t(x);
                 if (mask && !(*mask)[i])
                     continue;
-                double a = map.values[i];
-                if (mirrored && map.hidden[i]) {
-                    const int fx = int(mx) - x - 1, fy = int(my) - y - 1;
-                    a = 0;
-                    if (fx >= 0 && fy >= 0 && fx < map.width && fy < map.height) {
-                        const size_t f = size_t(fy) * size_t(map.width) + size_t(fx);
-                        if (!map.hidden[f])
-                            a = map.values[f];
-                    }
-                    filled += a;
+                const char why = mirrored ? map.hidden[i] : char(0);
+                double a[2] = {map.values[i], map.values[i]};
+                if (why & CoverageMap::ByOther) {
+                    a[0] = a[1] = through(x, y);
+                } else if (why) {
+                    a[0] = why & CoverageMap::ByRow ? 0.0 : alongX(x, y);
+                    a[1] = why & CoverageMap::ByColumn ? 0.0 : alongY(x, y);
                 }
-                if (a <= 0)
-                    continue;
-                sum += a;
-                sx += a * px;
-                sy += a * py;
+                const double at[2] = {px, py};
+                for (int k = 0; k < 2; ++k)
+                    if (a[k] > 0) {
+                        sum[k] += a[k];
+                        moment[k] += a[k] * at[k];
+                    }
             }
-        if (sum <= 0)
+        if (sum[0] <= 0 || sum[1] <= 0)
             return std::nullopt;
-        QPointF next(sx / sum, sy / sum);
-        // The filled part is the hidden part moved by twice the mirror point's distance from
-        // the true centre; its share of the weight moves the centroid by that share of it.
-        const double share = filled / sum;
-        if (share > 0 && share < 0.4)
-            next = (next - 2 * share * QPointF(mx / 2, my / 2)) / (1 - 2 * share);
-        const bool rests = std::hypot(next.x() - c.x(), next.y() - c.y()) < 1e-4;
+        const QPointF next(moment[0] / sum[0], moment[1] / sum[1]);
+        const bool rests = std::abs(next.x() - c.x()) + std::abs(next.y() - c.y()) < 1e-5;
         c = next;
         if (rests)
             break;
@@ -407,8 +550,8 @@ std::optional<FoundMarker> findMarker(const QImage &area, QPoint origin, QPointF
     std::vector<int> spread;
     for (const QRgb q : ring)
         spread.push_back(l1(q, paper));
-    std::sort(spread.begin(), spread.end());
-    const int noise = spread[spread.size() * 3 / 4];
+    // The median: lines through the ring (axes near the marker) are no noise.
+    const int noise = 2 * median(spread);
     const int faint = std::max(6, 2 * noise);
     const int clear = std::max(48, 4 * noise);
 
@@ -504,7 +647,7 @@ std::optional<FoundMarker> findMarker(const QImage &area, QPoint origin, QPointF
     for (const int i : body)
         reach = std::max(reach, std::hypot(i % w + 0.5 - first.x(), i / w + 0.5 - first.y()));
     // The anti-aliased rim lies up to a pixel beyond the body's pixel centres.
-    reach += 1.5;
+    reach += 1.2;
     const std::vector<char> *mask = support.empty() ? nullptr : &support;
     const std::optional<QPointF> centre = coverageCentroid(map, first, reach, mask);
     if (!centre)
@@ -521,6 +664,27 @@ std::optional<FoundMarker> findMarker(const QImage &area, QPoint origin, QPointF
             found.ink += map.values[size_t(i)];
     }
     found.extent = QSizeF(bounds.width(), bounds.height());
+    for (const int i : body) {
+        const double dx = i % w + 0.5 - centre->x(), dy = i / w + 0.5 - centre->y();
+        found.spread += map.values[size_t(i)] * (dx * dx + dy * dy);
+        found.bodyInk += map.values[size_t(i)];
+    }
+    found.body = int(body.size());
+    found.spread /= found.bodyInk;
+    found.patchRadius = int(std::ceil(reach)) + 1;
+    const int side = 2 * found.patchRadius + 1;
+    const int cx = int(std::floor(centre->x())) - found.patchRadius;
+    const int cy = int(std::floor(centre->y())) - found.patchRadius;
+    found.patch.assign(size_t(side) * size_t(side), 0.0f);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const int mx = cx + x, my = cy + y;
+            if (mx < 0 || my < 0 || mx >= w || my >= h)
+                continue;
+            const size_t i = size_t(my) * size_t(w) + size_t(mx);
+            if (!mask || (*mask)[i])
+                found.patch[size_t(y) * size_t(side) + size_t(x)] = map.values[i];
+        }
     return found;
 }
 

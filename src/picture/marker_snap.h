@@ -25,7 +25,14 @@ struct FoundMarker {
     QRgb background = 0; // the paper around it
     double reach = 0;    // distance from the centre within which all its pixels lie
     double ink = 0;      // its covered area in pixels (sum of the coverage)
-    QSizeF extent;       // width and height of the pixels it covers at least half
+    QSizeF extent;       // width and height of its body: the pixels it covers for the most part
+    int body = 0;        // pixels in its body
+    double bodyInk = 0;  // the coverage summed over its body
+    double spread = 0;   // coverage-weighted mean squared distance of its body from the centre
+    // Its coverage around the pixel holding the centre: (2 * patchRadius + 1)^2 values row by
+    // row, the middle one for that pixel.
+    int patchRadius = 0;
+    std::vector<float> patch;
 };
 
 // The compact, marker-sized blob of pixels that stand out from the local background nearest
@@ -40,9 +47,11 @@ std::optional<QPointF> snapToMarker(const QImage &area, QPoint origin, QPointF p
                                     int radius = kSnapRadius);
 
 // Coverage of each pixel of a region by a marker colour, 0 (paper, a line, another colour)
-// to 1 (fully covered), row by row. `hidden` marks pixels that tell nothing about the marker:
-// a line of its own colour, or another colour lying on top of it.
+// to 1 (fully covered; more where the marker is stronger than the colour), row by row.
+// `hidden` marks pixels that tell nothing about the marker, and why: a horizontal or a
+// vertical line of its own colour or drawn over it, or something else on top of it.
 struct CoverageMap {
+    enum Hidden : char { Shown = 0, ByRow = 1, ByColumn = 2, ByOther = 4 };
     int width = 0;
     int height = 0;
     std::vector<float> values;
@@ -50,18 +59,20 @@ struct CoverageMap {
     float at(int x, int y) const { return values[size_t(y) * size_t(width) + size_t(x)]; }
 };
 
-// How much `colour` covers each pixel of `area` over its local background: `background`, or
-// on a horizontal or vertical run of at least `lineLength` pixels that differ from it, the
-// run's own colour. A pixel whose colour lies further than `tolerance` (RGB distance) from the
-// mix of the two counts 0.
-CoverageMap markerCoverage(const QImage &area, QRgb colour, QRgb background, int tolerance,
-                           int lineLength);
+// How much `colour` covers each pixel of `window` in `picture` over its local background:
+// `background`, or on a thin horizontal or vertical run of at least `lineLength` pixels that
+// differ from it (two thirds of that where the run leaves the window), the run's own colour.
+// A pixel whose colour lies further than `tolerance` (RGB distance) from the mix of the two
+// counts 0. The map covers `window` clipped to the picture.
+CoverageMap markerCoverage(const QImage &picture, QRect window, QRgb colour, QRgb background,
+                           int tolerance, int lineLength);
 
 // The coverage-weighted centroid of the pixels within `reach` of the centroid itself, found by
 // moving the circle from `start` until it rests (all in the map's pixels; pixel i covers
-// [i, i + 1)). A pixel whose mirror image through the centre is hidden does not count, so a
-// hidden strip takes away as much on either side; nor do pixels where `mask` is given and 0.
-// Empty when nothing is covered.
+// [i, i + 1)). What hidden pixels would show is taken from their mirror image: across the
+// centre line for a line's strip (which does not move the centre along the line at all),
+// through the centre otherwise. Pixels where `mask` is given and 0 do not count. Empty when
+// nothing is covered.
 std::optional<QPointF> coverageCentroid(const CoverageMap &map, QPointF start, double reach,
                                         const std::vector<char> *mask = nullptr);
 
