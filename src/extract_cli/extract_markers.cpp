@@ -1,10 +1,33 @@
 #include "extract_cli/extract_markers.h"
 
+#include "extraction/marker_extraction.h"
+
+#include <cmath>
+
 namespace qm {
 
-MarkerExtraction extractMarkers(const FullResolutionSource &, const ExtractOptions &) {
-    // Marker finding over the whole plot is not part of the pixel code yet.
-    return {MarkerExtraction::Status::NotBuilt, {}};
+MarkerExtraction extractMarkers(const FullResolutionSource &source, const ExtractOptions &options) {
+    std::optional<MarkerSample> sample = sampleMarker(source, options.at);
+    if (!sample)
+        return {MarkerExtraction::Status::NoneAt, {}};
+    // A colour given on the command line overrides the one the sample's pixels show.
+    if (options.colour)
+        sample->colour = *options.colour;
+    const QRect whole(QPoint(0, 0), source.size());
+    QRect box = whole;
+    if (options.box) {
+        const QRectF b = options.box->normalized();
+        box = QRect(QPoint(int(std::floor(b.left())), int(std::floor(b.top()))),
+                    QPoint(int(std::ceil(b.right())) - 1, int(std::ceil(b.bottom())) - 1))
+                  .intersected(whole);
+    }
+    const int tolerance =
+        options.tolerance ? int(std::lround(*options.tolerance)) : kDefaultMarkerTolerance;
+    MarkerExtraction found;
+    found.centres = findMarkers(source, *sample, box, tolerance);
+    found.status =
+        found.centres.empty() ? MarkerExtraction::Status::NoneAt : MarkerExtraction::Status::Found;
+    return found;
 }
 
 } // namespace qm

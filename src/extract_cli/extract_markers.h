@@ -10,8 +10,8 @@ namespace qm {
 
 // Every marker like the one at --at, for the command line.
 struct MarkerExtraction {
-    enum class Status { Found, NoneAt, NotBuilt };
-    Status status = Status::NotBuilt;
+    enum class Status { Found, NoneAt };
+    Status status = Status::NoneAt;
     std::vector<QPointF> centres; // picture positions, in the order they are printed
 };
 

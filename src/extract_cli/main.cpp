@@ -204,8 +204,6 @@ int run(const QStringList &arguments) {
     QTextStream out(stdout);
     if (o.mode == qm::ExtractOptions::Mode::Markers) {
         const qm::MarkerExtraction found = qm::extractMarkers(*source, o);
-        if (found.status == qm::MarkerExtraction::Status::NotBuilt)
-            return fail(kBadArguments, QStringLiteral("[Extract: markers not built]"));
         if (found.status == qm::MarkerExtraction::Status::NoneAt || found.centres.empty())
             return fail(kNothingFound, QStringLiteral("[Extract: no marker]"), position(o.at));
         for (const QPointF &c : found.centres)

@@ -2,6 +2,7 @@
 #include "pdf_fixtures.h"
 #include "turned_chart.h"
 
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +27,7 @@ private slots:
     void levelGivesTheUnturnedPoints_data();
     void levelGivesTheUnturnedPoints();
     void pdfPositionsScaleWithDpi();
+    void markersOfASeries();
 
 private:
     QTemporaryDir m_dir;
@@ -582,6 +584,56 @@ void TestExtractCli::pdfPositionsScaleWithDpi() {
     const double far150 = traced[0].back().picture.x(), far300 = traced[1].back().picture.x();
     QVERIFY2(std::abs(far300 - 2 * far150) <= 2.0,
              qPrintable(QStringLiteral("%1 %2").arg(far150).arg(far300)));
+}
+
+void TestExtractCli::markersOfASeries() {
+    // Red discs at known sub-pixel centres, with a grey grid line through one of them; a blue
+    // disc of another series stays out. The axes map picture x to X and flip y.
+    QImage chart(420, 300, QImage::Format_RGB32);
+    chart.fill(Qt::white);
+    std::vector<QPointF> truth;
+    {
+        QPainter p(&chart);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(190, 190, 190), 1));
+        p.drawLine(QPointF(0, 150.5), QPointF(420, 150.5));
+        p.setPen(Qt::NoPen);
+        for (int i = 0; i < 12; ++i) {
+            const QPointF c(30.37 + 31.1 * i, 60.21 + 7.3 * i + (i % 3) * 11.4);
+            truth.push_back(c);
+            p.setBrush(QColor(220, 20, 20));
+            p.drawEllipse(c, 3.5, 3.5);
+        }
+        p.setBrush(QColor(20, 20, 220));
+        p.drawEllipse(QPointF(200.5, 250.5), 3.5, 3.5);
+    }
+    const QString file = save(m_dir, QStringLiteral("markers.png"), chart, "png");
+    QVERIFY(!file.isEmpty());
+    const QStringList mapping{QStringLiteral("--x"), QStringLiteral("0=0,420=420"),
+                              QStringLiteral("--y"), QStringLiteral("300=0,0=300")};
+    const Run r = extract(QStringList{file, QStringLiteral("--markers"), QStringLiteral("--at"),
+                                      at(truth[4] + QPointF(1.5, -1))} +
+                          mapping);
+    QVERIFY2(r.status == 0, r.err.constData());
+    const auto printed = rows(r.out);
+    QVERIFY(printed);
+    QCOMPARE(printed->size(), truth.size());
+    for (std::size_t i = 0; i < truth.size(); ++i) {
+        const Row &row = (*printed)[i];
+        QVERIFY2(QLineF(row.picture, truth[i]).length() < 0.1,
+                 qPrintable(QStringLiteral("marker %1 at %2,%3")
+                                .arg(i)
+                                .arg(row.picture.x())
+                                .arg(row.picture.y())));
+        QVERIFY(std::abs(row.value.x - row.picture.x()) < 1e-9);
+        QVERIFY(std::abs(row.value.y - (300 - row.picture.y())) < 1e-9);
+    }
+
+    // A blank place has no marker to take as the sample.
+    const Run blank = extract(QStringList{file, QStringLiteral("--markers"), QStringLiteral("--at"),
+                                          QStringLiteral("400,20")} +
+                              mapping);
+    QCOMPARE(blank.status, 1);
 }
 
 QTEST_MAIN(TestExtractCli)
