@@ -1,4 +1,5 @@
 #include "form_fixture.h"
+#include "window_values.h"
 
 #include "app/picture_view.h"
 #include "calibration/calibration.h"
@@ -15,30 +16,8 @@ namespace {
 
 constexpr double kTurn = 1.0; // the chart's turn, counter-clockwise on screen
 
-// Picture pixels (floats) to twips relative to imgBild, from the view's own geometry.
-QPointF twipsOf(PictureView *view, QPointF p) {
-    const QRect area = view->contentsRect();
-    const QSize pixels = view->pixelSize();
-    return QPointF((area.left() + p.x() * area.width() / pixels.width()) * 15,
-                   (area.top() + p.y() * area.height() / pixels.height()) * 15);
-}
-
-int half(float s) {
-    return int(std::nearbyint(double(s))) / 2;
-}
-
-// The value pair the markers as they stand give at twips relative to imgBild (axis values of
-// a new window: 0 to 100, 0 to 80).
-QPointF valuesAt(const FormControls &c, QPointF t) {
-    const double originX = std::abs(tw::left(c.lblYAchse) + half(tw::width(c.lblYAchse)));
-    const double tickX = tw::left(c.lblXTick) + half(tw::width(c.lblXTick));
-    const double originY = std::abs(tw::top(c.lblXAchse) + half(tw::height(c.lblXAchse)));
-    const double tickY = tw::top(c.lblYTick) + half(tw::height(c.lblYTick));
-    const float px = float(t.x()) + tw::left(c.imgBild);
-    const float py = float(t.y()) + tw::top(c.imgBild);
-    return QPointF(100.0 / (tickX - originX) * (px - originX),
-                   80.0 / (originY - tickY) * (originY - py));
-}
+using window_values::twipsOf;
+using window_values::valuesAt;
 
 QString lastLine(const FormControls &c) {
     const QStringList lines = c.txtErg->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);

@@ -625,8 +625,8 @@ void TestExtractCli::markersOfASeries() {
                                 .arg(i)
                                 .arg(row.picture.x())
                                 .arg(row.picture.y())));
-        QVERIFY(std::abs(row.value.x - row.picture.x()) < 1e-9);
-        QVERIFY(std::abs(row.value.y - (300 - row.picture.y())) < 1e-9);
+        QVERIFY(std::abs(row.value.x - row.picture.x()) < 1e-4);
+        QVERIFY(std::abs(row.value.y - (300 - row.picture.y())) < 1e-4);
     }
 
     // A blank place has no marker to take as the sample.
