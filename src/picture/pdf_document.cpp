@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -90,10 +91,24 @@ PdfDocument::Opened PdfDocument::open(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    // The size may change while it is read: never more than the limit.
-    const QByteArray bytes = file.read(kMaxFileBytes + 1);
+    // Read the file's own size, not the limit: Qt reserves what a read asks for. One byte more
+    // shows a file that grew while it was read.
+    const qint64 wanted = std::min<qint64>(file.size(), kMaxFileBytes) + 1;
+    QByteArray bytes = file.read(wanted);
     if (bytes.size() > kMaxFileBytes)
         return {PdfStatus::FileTooLarge, nullptr};
+    // A file that grew reads again up to the limit.
+    if (bytes.size() == wanted) {
+        while (bytes.size() <= kMaxFileBytes) {
+            const QByteArray more =
+                file.read(std::min<qint64>(1 << 20, kMaxFileBytes + 1 - bytes.size()));
+            if (more.isEmpty())
+                break;
+            bytes += more;
+        }
+        if (bytes.size() > kMaxFileBytes)
+            return {PdfStatus::FileTooLarge, nullptr};
+    }
     return fromBytes(bytes);
 }
 
