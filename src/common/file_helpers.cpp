@@ -42,6 +42,22 @@ bool DateiExistiert(const QString &path) {
     return QFileInfo::exists(path);
 }
 
+std::vector<std::pair<QString, QString>> keyValueLines(const QString &path, qint64 maxBytes) {
+    std::vector<std::pair<QString, QString>> lines;
+    if (!QFileInfo(path).isFile())
+        return lines;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return lines;
+    const QString text = QString::fromUtf8(file.read(maxBytes));
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq >= 0)
+            lines.emplace_back(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
+    }
+    return lines;
+}
+
 std::optional<QByteArray> readFileBytes(const QString &path, qint64 maxBytes) {
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return std::nullopt;

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 #include <optional>
+#include <utility>
+#include <vector>
 
 // Small file and path helpers shared by every part that touches files. Texts are stored in
 // the ANSI code page (Windows-1252), one byte per character.
@@ -35,6 +37,10 @@ std::optional<QString> DateiLesen(const QString &path, qint64 maxBytes = kMaxTex
 
 // The whole file as its bytes, undecoded; empty optional as for DateiLesen.
 std::optional<QByteArray> readFileBytes(const QString &path, qint64 maxBytes = kMaxTextFileBytes);
+
+// The key=value lines of a small settings file, key and value trimmed, read from its first
+// maxBytes as UTF-8; none when it is no regular file or cannot be read.
+std::vector<std::pair<QString, QString>> keyValueLines(const QString &path, qint64 maxBytes);
 
 // As DateiLesen, but a failure gives the empty text.
 QString DateiLesenSicher(const QString &path);

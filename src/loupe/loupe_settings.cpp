@@ -21,18 +21,7 @@ QString loupeSettingsPath() {
 
 LoupeSettings readLoupeSettings(const QString &path) {
     LoupeSettings settings;
-    if (!QFileInfo(path).isFile())
-        return settings;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return settings;
-    const QString text = QString::fromUtf8(file.read(kMaxBytes));
-    for (const QString &line : text.split(QLatin1Char('\n'))) {
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq < 0)
-            continue;
-        const QString key = line.left(eq).trimmed();
-        const QString value = line.mid(eq + 1).trimmed();
+    for (const auto &[key, value] : Module1::keyValueLines(path, kMaxBytes)) {
         if (key == QLatin1String("snap")) {
             settings.snap = value == QLatin1String("1");
         } else if (key == QLatin1String("geometry")) {

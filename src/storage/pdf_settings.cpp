@@ -1,9 +1,9 @@
 #include "storage/pdf_settings.h"
 
+#include "common/file_helpers.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace qm {
@@ -20,41 +20,20 @@ QString pdfSettingsPath() {
 
 PdfSettings readPdfSettings(const QString &path) {
     PdfSettings settings;
-    if (!QFileInfo(path).isFile())
-        return settings;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return settings;
-    const QString text = QString::fromUtf8(file.read(kMaxBytes));
-    for (const QString &line : text.split(QLatin1Char('\n'))) {
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq < 0 || line.left(eq).trimmed() != QLatin1String("dpi"))
-            continue;
+    for (const auto &[key, value] : Module1::keyValueLines(path, kMaxBytes)) {
         bool ok = false;
-        const int dpi = line.mid(eq + 1).trimmed().toInt(&ok);
-        if (ok && dpi >= kMinPdfDpi && dpi <= kMaxPdfDpi)
+        const int dpi = value.toInt(&ok);
+        if (key == QLatin1String("dpi") && ok && dpi >= kMinPdfDpi && dpi <= kMaxPdfDpi)
             settings.dpi = dpi;
     }
     return settings;
 }
 
 bool writePdfSettings(const PdfSettings &settings, const QString &path) {
-    // A link would have its target replaced, wherever that lies.
-    const QFileInfo info(path);
-    if (info.isSymLink() || (info.exists() && !info.isFile()))
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    if (!QDir().mkpath(info.absolutePath()))
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = QStringLiteral("dpi=%1\n").arg(settings.dpi).toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.flush() ||
-        file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // A link in the file's place is left alone.
+    return bool(Module1::replaceFile(path, QStringLiteral("dpi=%1\n").arg(settings.dpi).toUtf8()));
 }
 
 } // namespace qm
