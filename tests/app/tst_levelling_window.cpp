@@ -24,10 +24,7 @@ QString lastLine(const FormControls &c) {
     return lines.value(lines.size() - 1);
 }
 
-QPointF lastPoint(const FormControls &c) {
-    const QStringList cols = lastLine(c).split(QLatin1Char('\t'));
-    return QPointF(cols.value(0).toDouble(), cols.value(1).trimmed().toDouble());
-}
+using window_values::lastPoint;
 
 // A data point of the drawn curve (a dot 13 pixels across) far from the picture's centre,
 // where it lies on the chart before the turn: in the levelled picture.

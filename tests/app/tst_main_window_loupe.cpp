@@ -41,11 +41,8 @@ QWidget *lensOf(const StartedForm &f) {
 using window_values::twipsOf;
 using window_values::valuesAt;
 
-QPointF lastPoint(const FormControls &c) {
-    const QStringList lines = c.txtErg->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    const QStringList cols = lines.value(lines.size() - 1).split(QLatin1Char('\t'));
-    return QPointF(cols.value(0).toDouble(), cols.value(1).trimmed().toDouble());
-}
+using window_values::lastPoint;
+using window_values::withinTenthPixel;
 
 void clickLens(QWidget *lens, QPoint at) {
     sendMouse(lens, QEvent::MouseMove, at.x() * 15.0f, at.y() * 15.0f);
@@ -197,13 +194,7 @@ private slots:
         twipsMove(f.c.imgBild, float(t.x()), float(t.y()));
         sendMouse(f.c.imgBild, QEvent::MouseButtonPress, float(t.x()), float(t.y()), Qt::LeftButton,
                   Qt::LeftButton);
-        const QPointF appended = lastPoint(f.c);
-        const QPointF target = valuesAt(f.c, twipsOf(f.c.imgBild, snaps ? dot : pointed));
-        // 0.1 picture pixel in values along each axis.
-        const QPointF tenth = valuesAt(f.c, twipsOf(f.c.imgBild, QPointF(0.1, 0.1))) -
-                              valuesAt(f.c, twipsOf(f.c.imgBild, QPointF(0, 0)));
-        QVERIFY2(std::abs(appended.x() - target.x()) <= std::abs(tenth.x()) &&
-                     std::abs(appended.y() - target.y()) <= std::abs(tenth.y()),
+        QVERIFY2(withinTenthPixel(f.c, lastPoint(f.c), snaps ? dot : pointed),
                  qPrintable(f.c.txtErg->toPlainText()));
     }
 

@@ -37,11 +37,8 @@ frmLoupe *loupeOf(const StartedForm &f) {
 using window_values::twipsOf;
 using window_values::valuesAt;
 
-QPointF lastPoint(const FormControls &c) {
-    const QStringList lines = c.txtErg->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    const QStringList cols = lines.value(lines.size() - 1).split(QLatin1Char('\t'));
-    return QPointF(cols.value(0).toDouble(), cols.value(1).trimmed().toDouble());
-}
+using window_values::lastPoint;
+using window_values::withinTenthPixel;
 
 // Ticks "Snap to marker" in the Axes menu by keys, as a user would with the loupe hidden.
 void tickSnapInTheMenu(const StartedForm &f) {
@@ -130,13 +127,7 @@ private slots:
         sendMouse(f.c.imgBild, QEvent::MouseButtonRelease, float(t.x()), float(t.y()),
                   Qt::LeftButton);
 
-        const QPointF appended = lastPoint(f.c);
-        const QPointF target = valuesAt(f.c, twipsOf(f.c.imgBild, snap ? dot : pointed));
-        // 0.1 picture pixel in values along each axis.
-        const QPointF tenth = valuesAt(f.c, twipsOf(f.c.imgBild, QPointF(0.1, 0.1))) -
-                              valuesAt(f.c, twipsOf(f.c.imgBild, QPointF(0, 0)));
-        QVERIFY2(std::abs(appended.x() - target.x()) <= std::abs(tenth.x()) &&
-                     std::abs(appended.y() - target.y()) <= std::abs(tenth.y()),
+        QVERIFY2(withinTenthPixel(f.c, lastPoint(f.c), snap ? dot : pointed),
                  qPrintable(f.c.txtErg->toPlainText()));
         // Snapping needed no loupe; a shown loupe marks the centre it snapped to.
         QCOMPARE(loupeOf(f) != nullptr, loupe != Loupe::Never);

@@ -4,6 +4,7 @@
 #include "common/ui/twips.h"
 #include "form_controls.h"
 
+#include <QPlainTextEdit>
 #include <QPointF>
 #include <QRect>
 #include <QSize>
@@ -38,6 +39,23 @@ inline QPointF valuesAt(const FormControls &c, QPointF t) {
     const float py = float(t.y()) + tw::top(c.imgBild);
     return QPointF(100.0 / (tickX - originX) * (px - originX),
                    80.0 / (originY - tickY) * (originY - py));
+}
+
+// The last pair of the point list.
+inline QPointF lastPoint(const FormControls &c) {
+    const QStringList lines = c.txtErg->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList cols = lines.value(lines.size() - 1).split(QLatin1Char('\t'));
+    return QPointF(cols.value(0).toDouble(), cols.value(1).trimmed().toDouble());
+}
+
+// Whether a listed pair lies within a tenth of a picture pixel, along each axis, of the values
+// at the picture position `picture`.
+inline bool withinTenthPixel(const FormControls &c, QPointF listed, QPointF picture) {
+    const QPointF target = valuesAt(c, twipsOf(c.imgBild, picture));
+    const QPointF tenth = valuesAt(c, twipsOf(c.imgBild, QPointF(0.1, 0.1))) -
+                          valuesAt(c, twipsOf(c.imgBild, QPointF(0, 0)));
+    return std::abs(listed.x() - target.x()) <= std::abs(tenth.x()) &&
+           std::abs(listed.y() - target.y()) <= std::abs(tenth.y());
 }
 
 } // namespace window_values
