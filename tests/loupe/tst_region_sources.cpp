@@ -3,6 +3,7 @@
 #include "picture/image_source.h"
 #include "picture/jpeg_region_source.h"
 #include "picture/picture_loader.h"
+#include "picture_compare.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,20 +26,6 @@ QImage patterned(QSize size) {
                            qRgb((x * 255) / size.width(), (y * 255) / size.height(),
                                 ((x / 8 + y / 8) % 2) ? 230 : 20));
     return image;
-}
-
-// Largest difference of one channel between two pictures of one size.
-int maxDifference(const QImage &a, const QImage &b) {
-    if (a.size() != b.size())
-        return 256;
-    int worst = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                              std::abs(qBlue(p) - qBlue(q))});
-        }
-    return worst;
 }
 
 // A JPEG with an orientation tag (1 to 8) in an Exif segment right after its start marker.

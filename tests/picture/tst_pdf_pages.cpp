@@ -1,5 +1,6 @@
 #include "pdf_fixtures.h"
 #include "peak_memory.h"
+#include "picture_compare.h"
 
 #include "picture/image_source.h"
 #include "picture/pdf_document.h"
@@ -71,19 +72,6 @@ int darkRun(const QImage &image, bool vertical) {
         run += darkness(c) > 127;
     }
     return run;
-}
-
-int maxDifference(const QImage &a, const QImage &b) {
-    if (a.size() != b.size())
-        return 999;
-    int worst = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                              std::abs(qBlue(p) - qBlue(q))});
-        }
-    return worst;
 }
 
 bool near(QRgb c, QRgb expected, int tolerance = 12) {
