@@ -248,8 +248,10 @@ private:
     // PDF pages (form1_pdf.cpp). True when `path` is a PDF, which then opens in the background:
     // the page chooser first for more than one page.
     bool openPdf(const QString &path);
-    // The page chosen: its project when it has one, else the page at the settings' resolution.
-    void pdfPageChosen(const QString &path, int page);
+    // The page chosen of the opened `document`: its project when it has one, else the page at
+    // the settings' resolution.
+    void pdfPageChosen(std::shared_ptr<const qm::PdfDocument> document, const QString &path,
+                       int page);
     // Renders `page` of the PDF at `path` in the background (opening `document` first when it is
     // empty) and shows it; then applies `project` (read from `projectPath`) when given. A failure
     // shows its message and changes nothing.

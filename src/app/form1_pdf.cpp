@@ -46,16 +46,17 @@ bool Form1::openPdf(const QString &path) {
             return;
         }
         if (!frmPages::isNeeded(o.document->pageCount())) {
-            pdfPageChosen(path, 1);
+            pdfPageChosen(o.document, path, 1);
             return;
         }
         auto *pages = new frmPages(o.document, this);
         pages->setWindowModality(Qt::WindowModal);
-        connect(pages, &frmPages::pageChosen, this, [this, pages, path, request](int page) {
-            pages->deleteLater();
-            if (request == m_pdfRequest)
-                pdfPageChosen(path, page);
-        });
+        connect(pages, &frmPages::pageChosen, this,
+                [this, pages, document = o.document, path, request](int page) {
+                    pages->deleteLater();
+                    if (request == m_pdfRequest)
+                        pdfPageChosen(document, path, page);
+                });
         connect(pages, &frmPages::closedWithoutChoice, pages, &QObject::deleteLater);
         m_pages = pages;
         pages->show();
@@ -63,12 +64,14 @@ bool Form1::openPdf(const QString &path) {
     return true;
 }
 
-void Form1::pdfPageChosen(const QString &path, int page) {
+void Form1::pdfPageChosen(std::shared_ptr<const qm::PdfDocument> document, const QString &path,
+                          int page) {
     // The page's own project brings its resolution, markers and list along.
     const QString project = qm::pageProjectPath(path, page);
     if (Module1::DateiExistiert(project) && ProjektLaden(project, path))
         return;
-    startPdfPage({}, path, page, qm::readPdfSettings().dpi);
+    // The document opened for the choice renders the page; it is not read a second time.
+    startPdfPage(std::move(document), path, page, qm::readPdfSettings().dpi);
 }
 
 void Form1::startPdfPage(std::shared_ptr<const qm::PdfDocument> document, const QString &path,
