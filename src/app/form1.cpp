@@ -474,7 +474,7 @@ void Form1::changeEvent(QEvent *event) {
 }
 
 void Form1::Form_Load(const QString &commandLine) {
-    setWindowTitle(QStringLiteral("%1 %2").arg(QLatin1String(qm::kTitle), qm::versionText()));
+    showCaption();
     setWindowIcon(programIcon());
     qm::SettingsLaden();
     SettingsEinstellen();

@@ -197,8 +197,8 @@ private:
     // Levelling.
     void createLevelling();
     void applyLevellingLanguage();
-    // The angle (or the prompt while levelling by clicks) in the caption.
-    void showLevelAngle();
+    // The caption: title and version, and the angle (or the prompt while levelling by clicks).
+    void showCaption();
     // A new picture in the window: it is its own unlevelled picture, at angle 0.
     void pictureReplaced();
     void startLevelling();

@@ -65,10 +65,10 @@ void Form1::applyLevellingLanguage() {
     mnuLevel->setText(levellingText("[mnuLevel]"));
     mnuLevelAuto->setText(levellingText("[mnuLevelAuto]"));
     mnuLevelUndo->setText(levellingText("[mnuLevelUndo]"));
-    showLevelAngle();
+    showCaption();
 }
 
-void Form1::showLevelAngle() {
+void Form1::showCaption() {
     QString title = QStringLiteral("%1 %2").arg(QLatin1String(qm::kTitle), qm::versionText());
     // The prompt while clicks are awaited, else the angle while the picture is turned.
     const QString note = m_levelling ? levellingText("[Level: click two points]")
@@ -86,7 +86,7 @@ void Form1::pictureReplaced() {
     m_levelAngle = 0;
     m_levelling = false;
     m_levelFirst.reset();
-    showLevelAngle();
+    showCaption();
 }
 
 void Form1::startLevelling() {
@@ -94,7 +94,7 @@ void Form1::startLevelling() {
         return;
     m_levelling = true;
     m_levelFirst.reset();
-    showLevelAngle();
+    showCaption();
     txtCoords->setFocus();
 }
 
@@ -103,7 +103,7 @@ void Form1::cancelLevelling() {
         return;
     m_levelling = false;
     m_levelFirst.reset();
-    showLevelAngle();
+    showCaption();
 }
 
 void Form1::levelClick(const PicturePress &press) {
@@ -158,7 +158,7 @@ bool Form1::setLevelAngle(double degrees) {
                         levellingText("[Level: too far]")
                             .arg(degreesText(degrees), degreesText(qm::kMaxLevelDegrees)),
                         QLatin1String(qm::kTitle), QMessageBox::Warning);
-        showLevelAngle();
+        showCaption();
         return false;
     }
     if (degrees != m_levelAngle) {
@@ -174,7 +174,7 @@ bool Form1::setLevelAngle(double degrees) {
         m_loupe->setPicture(m_picture);
         QApplication::restoreOverrideCursor();
     }
-    showLevelAngle();
+    showCaption();
     return true;
 }
 
