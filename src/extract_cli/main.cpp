@@ -14,6 +14,7 @@
 #include "levelling/turned_source.h"
 #include "picture/image_source.h"
 #include "picture/pdf_document.h"
+#include "picture/pdf_messages.h"
 #include "picture/pdf_page_loader.h"
 #include "picture/picture_loader.h"
 #include "storage/settings_file.h"
@@ -54,35 +55,11 @@ QString position(QPointF p) {
     return QString::number(p.x(), 'g', 10) + QLatin1Char(',') + QString::number(p.y(), 'g', 10);
 }
 
-// The key of the language file that tells why a PDF page could not be had; the same texts the
-// window shows. %1 the file, %2 the page, %3 the resolution.
-const char *pdfKey(qm::PdfStatus status) {
-    switch (status) {
-    case qm::PdfStatus::Damaged:
-        return "[PDF damaged]";
-    case qm::PdfStatus::Locked:
-        return "[PDF locked]";
-    case qm::PdfStatus::NoSuchPage:
-        return "[PDF no such page]";
-    case qm::PdfStatus::FileTooLarge:
-        return "[PDF file too large]";
-    case qm::PdfStatus::TooLarge:
-        return "[PDF page too large]";
-    case qm::PdfStatus::TimedOut:
-        return "[PDF page too slow]";
-    default:
-        return "[PDF unreadable]";
-    }
-}
-
+// Why a PDF page could not be had, in the words the window uses.
 int failPdf(qm::PdfStatus status, const qm::ExtractOptions &o) {
-    QString text = qm::lang::MeldungLaden(QLatin1String(pdfKey(status)), languageIndex());
-    if (text.isEmpty())
-        text = QLatin1String(pdfKey(status)) + QLatin1String(" %1");
-    // One at a time, so a "%2" in the file name stays as it is.
-    text.replace(QLatin1String("%2"), QString::number(o.page));
-    text.replace(QLatin1String("%3"), QString::number(o.dpi));
-    text.replace(QLatin1String("%1"), o.picture);
+    QString text = qm::pdfStatusMessage(status, o.picture, o.page, o.dpi, languageIndex());
+    if (text.isEmpty()) // no language file beside the program: the key still says what went wrong
+        text = QLatin1String(qm::pdfStatusKey(status)) + QLatin1Char(' ') + o.picture;
     text.replace(QLatin1String("\r\n"), QLatin1String(" "));
     QTextStream(stderr) << "quillmeter-extract: " << text << '\n';
     return kBadArguments;

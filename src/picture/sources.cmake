@@ -11,6 +11,7 @@ target_sources(quillmeter_pixels PRIVATE
   picture/tiled_picture.h picture/tiled_picture.cpp
   picture/marker_snap.h picture/marker_snap.cpp
   picture/pdf_document.h picture/pdf_document.cpp
+  picture/pdf_messages.h picture/pdf_messages.cpp
   picture/pdf_page_source.h picture/pdf_page_source.cpp
   picture/pdf_page_loader.h picture/pdf_page_loader.cpp
   picture/pdf_thumbnails.h picture/pdf_thumbnails.cpp

@@ -5,7 +5,7 @@
 #include "common/module1.h"
 #include "loupe/frm_loupe.h"
 #include "pages/frm_pages.h"
-#include "pages/pdf_messages.h"
+#include "picture/pdf_messages.h"
 
 #include <QDropEvent>
 #include <QFile>

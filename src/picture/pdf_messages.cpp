@@ -1,4 +1,4 @@
-#include "pages/pdf_messages.h"
+#include "picture/pdf_messages.h"
 
 #include "lang/language_lookup.h"
 
@@ -6,35 +6,34 @@
 
 namespace qm {
 
-QString pdfStatusMessage(PdfStatus status, const QString &path, int page, int dpi,
-                         qint16 language) {
-    const char *key = nullptr;
+const char *pdfStatusKey(PdfStatus status) {
     switch (status) {
     case PdfStatus::Ok:
     case PdfStatus::Cancelled:
-        return QString();
+        return "";
     case PdfStatus::Unreadable:
-        key = "[PDF unreadable]";
-        break;
+        return "[PDF unreadable]";
     case PdfStatus::Damaged:
-        key = "[PDF damaged]";
-        break;
+        return "[PDF damaged]";
     case PdfStatus::Locked:
-        key = "[PDF locked]";
-        break;
+        return "[PDF locked]";
     case PdfStatus::NoSuchPage:
-        key = "[PDF no such page]";
-        break;
+        return "[PDF no such page]";
     case PdfStatus::FileTooLarge:
-        key = "[PDF file too large]";
-        break;
+        return "[PDF file too large]";
     case PdfStatus::TooLarge:
-        key = "[PDF page too large]";
-        break;
+        return "[PDF page too large]";
     case PdfStatus::TimedOut:
-        key = "[PDF page too slow]";
-        break;
+        return "[PDF page too slow]";
     }
+    return "[PDF unreadable]";
+}
+
+QString pdfStatusMessage(PdfStatus status, const QString &path, int page, int dpi,
+                         qint16 language) {
+    const char *key = pdfStatusKey(status);
+    if (!*key)
+        return QString();
     // Replaced one at a time, so a "%2" in the file name stays as it is.
     QString text = lang::MeldungLaden(QLatin1String(key), language);
     text.replace(QLatin1String("%2"), QString::number(page));

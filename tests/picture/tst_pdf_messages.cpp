@@ -1,6 +1,6 @@
 #include "common/program_info.h"
 #include "lang/language_lookup.h"
-#include "pages/pdf_messages.h"
+#include "picture/pdf_messages.h"
 
 #include <QTest>
 
