@@ -1,11 +1,11 @@
 #include "picture/pdf_document.h"
 
+#include "common/file_helpers.h"
 #include "picture/loaded_picture.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -88,28 +88,14 @@ PdfDocument::Opened PdfDocument::open(const QString &path) {
         return {};
     if (info.size() > kMaxFileBytes)
         return {PdfStatus::FileTooLarge, nullptr};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    // Read the file's own size, not the limit: Qt reserves what a read asks for. One byte more
-    // shows a file that grew while it was read.
-    const qint64 wanted = std::min<qint64>(file.size(), kMaxFileBytes) + 1;
-    QByteArray bytes = file.read(wanted);
-    if (bytes.size() > kMaxFileBytes)
-        return {PdfStatus::FileTooLarge, nullptr};
-    // A file that grew reads again up to the limit.
-    if (bytes.size() == wanted) {
-        while (bytes.size() <= kMaxFileBytes) {
-            const QByteArray more =
-                file.read(std::min<qint64>(1 << 20, kMaxFileBytes + 1 - bytes.size()));
-            if (more.isEmpty())
-                break;
-            bytes += more;
-        }
-        if (bytes.size() > kMaxFileBytes)
-            return {PdfStatus::FileTooLarge, nullptr};
-    }
-    return fromBytes(bytes);
+    // Read in pieces, never reserving the limit; a file that grew past it while it was read
+    // is too large.
+    const std::optional<QByteArray> bytes = Module1::readFileBytes(path, kMaxFileBytes);
+    if (!bytes)
+        return {QFileInfo(path).size() > kMaxFileBytes ? PdfStatus::FileTooLarge
+                                                       : PdfStatus::Unreadable,
+                nullptr};
+    return fromBytes(*bytes);
 }
 
 PdfDocument::Opened PdfDocument::fromBytes(const QByteArray &bytes) {
