@@ -2,15 +2,13 @@
 
 #include "common/file_helpers.h"
 #include "picture/loaded_picture.h"
+#include "picture/pdf_engine.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <atomic>
 #include <cmath>
-
-#include <poppler-qt6.h>
-#include <poppler-version.h>
 
 namespace qm {
 namespace {
@@ -33,15 +31,6 @@ bool endsAsPdf(const QByteArray &bytes) {
     return bytes.right(kTailBytes).contains("%%EOF");
 }
 
-// Poppler writes every complaint about a broken file to the error output; the caller gets a
-// status instead.
-void quiet(const QString &, const QVariant &) {}
-
-void silencePoppler() {
-    static std::once_flag once;
-    std::call_once(once, [] { Poppler::setDebugErrorFunction(quiet, QVariant()); });
-}
-
 // What the abort callback of one drawing looks at.
 struct Watch {
     std::chrono::steady_clock::time_point deadline;
@@ -50,21 +39,20 @@ struct Watch {
     bool cancelled = false;
 };
 
-bool shouldAbort(const QVariant &payload) {
-    auto *watch = reinterpret_cast<Watch *>(payload.value<quintptr>());
-    if (watch->stop && *watch->stop && (*watch->stop)())
-        watch->cancelled = true;
-    else if (std::chrono::steady_clock::now() > watch->deadline)
-        watch->timedOut = true;
-    return watch->cancelled || watch->timedOut;
+bool shouldAbort(Watch &watch) {
+    if (watch.stop && *watch.stop && (*watch.stop)())
+        watch.cancelled = true;
+    else if (std::chrono::steady_clock::now() > watch.deadline)
+        watch.timedOut = true;
+    return watch.cancelled || watch.timedOut;
 }
 
 } // namespace
 
-// One Poppler document and the buffer it reads the shared bytes through.
+// One engine document and the buffer it reads the shared bytes through.
 struct PdfDocument::Slot {
     QBuffer buffer;
-    std::unique_ptr<Poppler::Document> document;
+    std::unique_ptr<PdfEngineDocument> document;
 };
 
 PdfDocument::PdfDocument(const QByteArray &bytes) : m_bytes(bytes) {}
@@ -79,7 +67,8 @@ bool PdfDocument::isPdf(const QString &path) {
 }
 
 QString PdfDocument::engineVersion() {
-    return Poppler::Version::string();
+    const PdfEngine *engine = pdfEngine();
+    return engine ? engine->version() : QString();
 }
 
 PdfDocument::Opened PdfDocument::open(const QString &path) {
@@ -103,14 +92,15 @@ PdfDocument::Opened PdfDocument::fromBytes(const QByteArray &bytes) {
         return {};
     if (!endsAsPdf(bytes))
         return {PdfStatus::Damaged, nullptr};
-    silencePoppler();
+    if (!pdfEngine())
+        return {PdfStatus::NoEngine, nullptr};
     std::shared_ptr<PdfDocument> document(new PdfDocument(bytes));
     std::unique_ptr<Slot> slot = document->take();
     if (!slot)
         return {PdfStatus::Damaged, nullptr};
     if (slot->document->isLocked())
         return {PdfStatus::Locked, nullptr};
-    const int pages = slot->document->numPages();
+    const int pages = slot->document->pageCount();
     if (pages < 1 || pages > kMaxPages)
         return {PdfStatus::Damaged, nullptr};
     document->m_pages = pages;
@@ -137,13 +127,10 @@ std::unique_ptr<PdfDocument::Slot> PdfDocument::take() const {
     slot->buffer.setData(m_bytes);
     if (!slot->buffer.open(QIODevice::ReadOnly))
         return nullptr;
-    slot->document = Poppler::Document::load(&slot->buffer);
+    const PdfEngine *engine = pdfEngine();
+    slot->document = engine ? engine->load(&slot->buffer) : nullptr;
     if (!slot->document)
         return nullptr;
-    // Smooth edges carry a line's position between pixels; hinting would move glyphs by
-    // resolution.
-    slot->document->setRenderHint(Poppler::Document::Antialiasing);
-    slot->document->setRenderHint(Poppler::Document::TextAntialiasing);
     return slot;
 }
 
@@ -165,12 +152,10 @@ QSizeF PdfDocument::pageSize(int page) const {
     if (!slot)
         return QSizeF();
     QSizeF size;
-    if (const std::unique_ptr<Poppler::Page> p = slot->document->page(page - 1)) {
-        size = p->pageSizeF();
-        if (!std::isfinite(size.width()) || !std::isfinite(size.height()) || size.width() <= 0 ||
-            size.height() <= 0)
-            size = QSizeF();
-    }
+    size = slot->document->pageSize(page - 1);
+    if (!std::isfinite(size.width()) || !std::isfinite(size.height()) || size.width() <= 0 ||
+        size.height() <= 0)
+        size = QSizeF();
     giveBack(std::move(slot));
     std::lock_guard lock(m_mutex);
     m_sizes[size_t(page - 1)] = size;
@@ -209,15 +194,9 @@ PdfDocument::Rendered PdfDocument::render(int page, double dpi, const QRect &rec
     if (!slot)
         return {PdfStatus::Damaged, {}};
     // The slot is this drawing's alone: its way of drawing can be set for it.
-    slot->document->setRenderBackend(drawing == Drawing::Quick
-                                         ? Poppler::Document::SplashBackend
-                                         : Poppler::Document::QPainterBackend);
     Watch watch{std::chrono::steady_clock::now() + limit, &stop};
-    QImage image;
-    if (const std::unique_ptr<Poppler::Page> p = slot->document->page(page - 1))
-        image = p->renderToImage(dpi, dpi, rect.x(), rect.y(), rect.width(), rect.height(),
-                                 Poppler::Page::Rotate0, nullptr, nullptr, shouldAbort,
-                                 QVariant::fromValue(quintptr(&watch)));
+    QImage image = slot->document->render(page - 1, dpi, rect, drawing == Drawing::Quick,
+                                          [&watch] { return shouldAbort(watch); });
     giveBack(std::move(slot));
     if (watch.cancelled)
         return {PdfStatus::Cancelled, {}};

@@ -25,11 +25,13 @@ enum class PdfStatus {
     TooLarge,     // the page at the asked resolution is larger than a picture may be
     TimedOut,     // drawing ran past its time limit and was abandoned
     Cancelled,    // the caller stopped waiting
+    NoEngine,     // the module that draws PDF pages is missing
 };
 
-// One PDF file, read once and drawn page by page by Poppler. Poppler draws one page at a time
-// per document, so each drawing takes a document of its own from a small pool (all of them read
-// the same bytes): a page's regions can be drawn on several threads at once. Pages count from 1.
+// One PDF file, read once and drawn page by page by Poppler (through its module, pdf_engine.h).
+// Poppler draws one page at a time per document, so each drawing takes a document of its own
+// from a small pool (all of them read the same bytes): a page's regions can be drawn on several
+// threads at once. Pages count from 1.
 class PdfDocument {
 public:
     // A PDF file larger than this is refused rather than read.
@@ -48,7 +50,8 @@ public:
     static Opened fromBytes(const QByteArray &bytes);
     // Whether the file starts as a PDF does, whatever its name says.
     static bool isPdf(const QString &path);
-    // The version of the Poppler library that draws the pages, e.g. "22.12.0".
+    // The version of the Poppler library that draws the pages, e.g. "22.12.0"; empty when its
+    // module is missing.
     static QString engineVersion();
 
     ~PdfDocument();

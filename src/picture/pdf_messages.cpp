@@ -25,6 +25,8 @@ const char *pdfStatusKey(PdfStatus status) {
         return "[PDF page too large]";
     case PdfStatus::TimedOut:
         return "[PDF page too slow]";
+    case PdfStatus::NoEngine:
+        return "[PDF no engine]";
     }
     return "[PDF unreadable]";
 }

@@ -11,6 +11,7 @@ target_sources(quillmeter_pixels PRIVATE
   picture/tiled_picture.h picture/tiled_picture.cpp
   picture/marker_snap.h picture/marker_snap.cpp
   picture/pdf_document.h picture/pdf_document.cpp
+  picture/pdf_engine.h picture/pdf_engine.cpp
   picture/pdf_messages.h picture/pdf_messages.cpp
   picture/pdf_page_source.h picture/pdf_page_source.cpp
   picture/pdf_page_loader.h picture/pdf_page_loader.cpp
@@ -25,8 +26,3 @@ find_path(LZ4_INCLUDE_DIR lz4.h REQUIRED)
 find_library(LZ4_LIBRARY lz4 REQUIRED)
 target_include_directories(quillmeter_pixels PRIVATE ${LZ4_INCLUDE_DIR})
 target_link_libraries(quillmeter_pixels PRIVATE PNG::PNG ${LZ4_LIBRARY} Threads::Threads JPEG::JPEG)
-
-# PDF pages are drawn by Poppler's Qt 6 binding (Debian's libpoppler-qt6-dev).
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(POPPLER_QT6 REQUIRED IMPORTED_TARGET GLOBAL poppler-qt6)
-target_link_libraries(quillmeter_pixels PRIVATE PkgConfig::POPPLER_QT6)

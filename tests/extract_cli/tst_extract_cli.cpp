@@ -27,6 +27,7 @@ private slots:
     void levelGivesTheUnturnedPoints_data();
     void levelGivesTheUnturnedPoints();
     void pdfPositionsScaleWithDpi();
+    void pdfWithoutItsModule();
     void markersOfASeries();
 
 private:
@@ -44,7 +45,8 @@ struct Run {
     QByteArray err;
 };
 
-Run extract(const QStringList &arguments) {
+Run extract(const QStringList &arguments,
+            const QString &program = QStringLiteral(QM_EXTRACT_PROGRAM)) {
     QProcess p;
     // Without a display, as in a batch job.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -52,7 +54,7 @@ Run extract(const QStringList &arguments) {
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(QM_EXTRACT_PROGRAM), arguments);
+    p.start(program, arguments);
     Run r;
     if (p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit)
         r.status = p.exitCode();
@@ -634,6 +636,25 @@ void TestExtractCli::markersOfASeries() {
                                           QStringLiteral("400,20")} +
                               mapping);
     QCOMPARE(blank.status, 1);
+}
+
+// The program copied where the PDF module is not: pictures still work, a PDF says what is
+// missing.
+void TestExtractCli::pdfWithoutItsModule() {
+    QVERIFY(m_dir.mkpath(QStringLiteral("alone/program")));
+    const QString program = m_dir.filePath(QStringLiteral("alone/program/quillmeter-extract"));
+    QFile::remove(program);
+    QVERIFY(QFile::copy(QStringLiteral(QM_EXTRACT_PROGRAM), program));
+    const Run pdf = extract({m_pdf, QStringLiteral("--print-level")}, program);
+    QCOMPARE(pdf.status, 2);
+    QVERIFY2(pdf.err.contains("libquillmeter-pdf.so") && pdf.out.isEmpty(), pdf.err.constData());
+    const Run picture =
+        extract({m_sine, QStringLiteral("--line"), QStringLiteral("--at"), QStringLiteral("1,1"),
+                 QStringLiteral("--x"), QStringLiteral("0=0,100=1"), QStringLiteral("--y"),
+                 QStringLiteral("0=0,100=1")},
+                program);
+    QVERIFY2(picture.status == 0 || picture.status == 1, picture.err.constData());
+    QVERIFY2(!picture.err.contains("libquillmeter-pdf.so"), picture.err.constData());
 }
 
 QTEST_MAIN(TestExtractCli)

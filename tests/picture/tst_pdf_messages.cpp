@@ -53,6 +53,13 @@ private slots:
                "abandoned."
             << QStringLiteral("Das Zeichnen von Seite 7 von \"/tmp/paper.pdf\" dauerte länger als "
                               "10 Sekunden und wurde abgebrochen.");
+        QTest::newRow("no PDF module")
+            << PdfStatus::NoEngine
+            << "\"/tmp/paper.pdf\" cannot be shown: the part of Quillmeter that draws PDF pages "
+               "(libquillmeter-pdf.so) is missing. Please reinstall Quillmeter."
+            << QStringLiteral("\"/tmp/paper.pdf\" kann nicht gezeigt werden: der Teil von "
+                              "Quillmeter, der PDF-Seiten zeichnet (libquillmeter-pdf.so), fehlt. "
+                              "Bitte Quillmeter neu installieren.");
         QTest::newRow("opened: nothing to say") << PdfStatus::Ok << QString() << QString();
         QTest::newRow("cancelled: nothing to say")
             << PdfStatus::Cancelled << QString() << QString();
