@@ -112,7 +112,7 @@ long peakKiB(const char *field = "VmHWM:") {
 const char *const kKindNames[] = {
     "press-picture", "drag-marker", "arrow",    "key",      "save",   "open",
     "paste",         "type",        "settings", "language", "resize", "window-state",
-    "drop",          "change-file", "click",    "menu",     "idle"};
+    "drop",          "change-file", "click",    "menu",     "idle",   "extract"};
 enum Kind {
     PressPicture,
     DragMarker,
@@ -131,13 +131,14 @@ enum Kind {
     Click,
     Menu,
     Idle,
+    Extract,
     KindCount
 };
 constexpr qint64 kTypingLimitMs = 20000;
 // An action that has not come back by then is stuck in a loop of its own.
 constexpr qint64 kActionLimitMs = 120000;
 std::atomic<qint64> g_actionStartMs{0};
-const int kWeights[KindCount] = {14, 10, 12, 12, 5, 5, 4, 8, 7, 2, 4, 1, 4, 5, 8, 3, 2};
+const int kWeights[KindCount] = {14, 10, 12, 12, 5, 5, 4, 8, 7, 2, 4, 1, 4, 5, 8, 3, 2, 5};
 
 // The one line at the end, for success and for every kind of failure.
 void printLine(const char *reason) {
@@ -485,6 +486,9 @@ private:
         case Idle:
             idle();
             break;
+        case Extract:
+            extract();
+            break;
         case KindCount:
             break;
         }
@@ -606,6 +610,46 @@ private:
             QTest::mouseMove(win, inWindow(m, p));
         }
         QTest::mouseRelease(win, Qt::LeftButton, {}, inWindow(m, p));
+    }
+
+    // The Extract window: opened or closed, a mode chosen, a click in it on the picture, its
+    // undo, a box dragged to remove found points or to set the plot area.
+    void extract() {
+        QWidget *w = m_form->findChild<QWidget *>(QStringLiteral("frmExtract"));
+        auto button = [w](const char *name) {
+            return w ? w->findChild<QAbstractButton *>(QLatin1String(name)) : nullptr;
+        };
+        const int what = bounded(6);
+        m_note = QStringLiteral("extract %1").arg(what);
+        if (what == 0 || !w || !w->isVisible()) {
+            sendKey(chance(50) ? Qt::Key_F7 : Qt::Key_E);
+            return;
+        }
+        if (what == 1) {
+            if (QAbstractButton *b = button(chance(50) ? "optExtractLine" : "optExtractMarkers"))
+                b->click();
+            return;
+        }
+        if (what == 3) {
+            // Ctrl+Z to the main window, or the window's own button.
+            m_listMayShrink = true;
+            if (chance(50))
+                QTest::keyClick(windowOf(m_form), Qt::Key_Z, Qt::ControlModifier);
+            else if (QAbstractButton *b = button("cmdExtractUndo"))
+                b->click();
+            return;
+        }
+        if (what == 4 || what == 5) {
+            if (QAbstractButton *b = button(what == 4 ? "cmdExtractRemove" : "cmdExtractArea"))
+                b->click();
+            m_listMayShrink = true;
+        }
+        // A press on the picture, dragged or not: an extraction, or the box asked for.
+        const QRect r = m_picture->rect();
+        const QPoint at(between(0, r.width() - 1), between(0, r.height() - 1));
+        m_note += QStringLiteral(" at %1,%2").arg(at.x()).arg(at.y());
+        QTest::mouseMove(windowOf(m_picture), inWindow(m_picture, at));
+        pressAt(m_picture, at, Qt::LeftButton, {});
     }
 
     void arrow() {
