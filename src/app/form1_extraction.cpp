@@ -136,12 +136,19 @@ void Form1::extractAt(const PicturePress &press) {
     const QPointF at = imgBild->placement().picturePosition(QPointF(press.X, press.Y));
     const qm::PlotMapping mapping = plotMapping();
     const qm::FullResolutionSource &source = *m_picture.source();
+    const QRect area = plotArea();
+    if (!QRectF(area).contains(at)) {
+        txtCoords->setFocus();
+        qm::showMessage(this, extractText("[Extract: outside the plot area]"),
+                        QLatin1String(qm::kTitle), QMessageBox::Information);
+        return;
+    }
     std::vector<std::pair<QPointF, qm::PlotValue>> found;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (settings.mode == qm::ExtractSettings::Mode::Markers) {
         if (const std::optional<qm::MarkerSample> sample = qm::sampleMarker(source, at)) {
             for (const QPointF &c :
-                 qm::findMarkers(source, *sample, plotArea(), settings.markerTolerance))
+                 qm::findMarkers(source, *sample, area, settings.markerTolerance))
                 found.emplace_back(c, mapping.value(c));
             // In the order of X as the axis counts, which runs leftwards on a reversed axis.
             std::stable_sort(found.begin(), found.end(),
@@ -149,7 +156,7 @@ void Form1::extractAt(const PicturePress &press) {
         }
     } else {
         qm::CurveSettings curve;
-        curve.box = plotArea();
+        curve.box = area;
         curve.tolerance = settings.lineTolerance;
         curve.gap = settings.gap;
         if (std::optional<qm::TracedCurve> traced = qm::CurveTracer::trace(source, at, curve)) {

@@ -157,6 +157,26 @@ QPointF middleMarker(const StartedForm &f, const MarkerChart &chart) {
     });
 }
 
+// White paper inside the axes' rectangle, away from every marker and grid line.
+QPointF blankInside(const StartedForm &f, const MarkerChart &chart) {
+    const QRectF area = axesArea(windowMapping(f));
+    QPointF best = area.center();
+    double bestRoom = -1;
+    for (double x = area.left() + 10; x < area.right() - 10; x += 2)
+        for (double y = area.top() + 10; y < area.bottom() - 10; y += 2) {
+            double room = std::min(std::abs(std::fmod(x + 50, 100.0) - 50),
+                                   std::abs(std::fmod(y + 50, 100.0) - 50));
+            for (const std::vector<QPointF> *series : {&chart.red, &chart.blue})
+                for (const QPointF &m : *series)
+                    room = std::min(room, std::hypot(m.x() - x, m.y() - y));
+            if (room > bestRoom) {
+                bestRoom = room;
+                best = QPointF(x, y);
+            }
+        }
+    return best;
+}
+
 struct Errors {
     double median = 0;
     double worst = 0;
@@ -200,6 +220,7 @@ private slots:
         // One point clicked by hand before: it stays through the undo.
         press(f.c.imgBild, QPointF(5, 5));
         const QString before = f.c.txtErg->toPlainText();
+        const QString statisticsBefore = f.c.txtAvg->toPlainText();
         QCOMPARE(listLines(f).size(), 1);
 
         frmExtract *w = openExtract(f);
@@ -247,10 +268,13 @@ private slots:
         // Rings on the picture and in the loupe at the found points.
         QCOMPARE(f.c.imgBild->rings().size(), listed.size());
         QVERIFY(w->status().contains(QString::number(listed.size())));
+        // The statistics take in the block.
+        QVERIFY(f.c.txtAvg->toPlainText() != statisticsBefore);
 
         // Ctrl+Z with the picture's keyboard takes the block back, once.
         QTest::keyClick(f.c.txtCoords, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(f.c.txtErg->toPlainText(), before);
+        QCOMPARE(f.c.txtAvg->toPlainText(), statisticsBefore);
         QVERIFY(f.c.imgBild->rings().empty());
         QTest::keyClick(f.c.txtCoords, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(f.c.txtErg->toPlainText(), before);
@@ -325,12 +349,23 @@ private slots:
         QVERIFY(w);
         if (line)
             choose(w, "optExtractLine");
-        press(f.c.imgBild, QPointF(420, 333)); // white paper
+        press(f.c.imgBild, blankInside(f, chart));
         QVERIFY(listLines(f).isEmpty());
         QCOMPARE(f.messages.size(), 1);
         QVERIFY2(
             f.messages[0].contains(line ? QStringLiteral("no curve") : QStringLiteral("no marker")),
             qPrintable(f.messages[0]));
+        // A marker beyond the axes' rectangle is outside the plot area, and says so.
+        const QRectF area = axesArea(windowMapping(f));
+        const auto outside = std::find_if(chart.red.begin(), chart.red.end(), [&](QPointF p) {
+            return !area.adjusted(-8, -8, 8, 8).contains(p);
+        });
+        QVERIFY(outside != chart.red.end());
+        press(f.c.imgBild, *outside);
+        QVERIFY(listLines(f).isEmpty());
+        QCOMPARE(f.messages.size(), 2);
+        QVERIFY2(f.messages[1].contains(QStringLiteral("outside the plot area")),
+                 qPrintable(f.messages[1]));
     }
 
     void lineIsFollowedFromAClick_data() {
