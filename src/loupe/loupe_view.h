@@ -34,6 +34,7 @@ public:
     std::optional<QPointF> mark() const { return m_mark; }
     // Small rings at found points (picture positions) until they are set anew.
     void setRings(std::vector<QPointF> rings);
+    const std::vector<QPointF> &rings() const { return m_rings; }
     // The picture pixels that reach into the view.
     QRect shownPixels() const;
     // The pixels of the picture drawn magnification times finer that reach into the view.

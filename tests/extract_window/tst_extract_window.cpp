@@ -6,6 +6,7 @@
 #include "common/ui/twips.h"
 #include "extract_window/frm_extract.h"
 #include "loupe/frm_loupe.h"
+#include "loupe/loupe_view.h"
 #include "tests/support/curve_charts.h"
 #include "tests/support/drawn_markers.h"
 
@@ -267,6 +268,11 @@ private slots:
                  qPrintable(QStringLiteral("median %1, worst %2").arg(e.median).arg(e.worst)));
         // Rings on the picture and in the loupe at the found points.
         QCOMPARE(f.c.imgBild->rings().size(), listed.size());
+        if (throughLoupe) {
+            const auto *lens = f->findChild<LoupeView *>(QStringLiteral("picLoupe"));
+            QVERIFY(lens);
+            QCOMPARE(lens->rings().size(), listed.size());
+        }
         QVERIFY(w->status().contains(QString::number(listed.size())));
         // The statistics take in the block.
         QVERIFY(f.c.txtAvg->toPlainText() != statisticsBefore);
@@ -276,6 +282,8 @@ private slots:
         QCOMPARE(f.c.txtErg->toPlainText(), before);
         QCOMPARE(f.c.txtAvg->toPlainText(), statisticsBefore);
         QVERIFY(f.c.imgBild->rings().empty());
+        if (throughLoupe)
+            QVERIFY(f->findChild<LoupeView *>(QStringLiteral("picLoupe"))->rings().empty());
         QTest::keyClick(f.c.txtCoords, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(f.c.txtErg->toPlainText(), before);
     }
