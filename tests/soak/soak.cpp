@@ -1,6 +1,8 @@
 // The soak driver: the real main window on the offscreen platform, driven from a seed by a long
 // random sequence of real events, with the invariants checked after every action. Prints one
 // line at the end; a failure names the seed and the action that reproduces it.
+#include "curve_charts.h"
+#include "drawn_markers.h"
 #include "hostile_files.h"
 #include "pdf_fixtures.h"
 
@@ -271,6 +273,21 @@ std::vector<PoolFile> makePool(const QString &dir, const QString &languageFile) 
     add(QStringLiteral("chart.qlm"), goodProject("chart.png", 40));
     add(QStringLiteral("nopicture.qlm"), goodProject("", 3));
     add(QStringLiteral("elsewhere.qlm"), goodProject("../gone/missing.png", 500));
+    // Charts the Extract window finds something in: markers of two series, and curves.
+    {
+        QImage markers = painted(QSize(900, 600), Qt::black);
+        for (int i = 0; i < 150; ++i)
+            drawn::drawMarker(markers, drawn::Kind(i % 7),
+                              QPointF(20 + (i * 37) % 860, 20 + (i * 53) % 560), 5 + i % 5,
+                              i % 2 ? QColor(200, 20, 20) : QColor(20, 40, 200));
+        add(QStringLiteral("markers.png"), encoded(markers, "PNG"));
+        add(QStringLiteral("markers.jpg"), encoded(markers, "JPEG"));
+        add(QStringLiteral("curves.png"),
+            encoded(charts::drawCurveChart(charts::Kind::CrossingSame, 2, QSize(1000, 700)).image,
+                    "PNG"));
+        add(QStringLiteral("loop.png"),
+            encoded(charts::drawCurveChart(charts::Kind::Loop, 1, QSize(800, 560)).image, "PNG"));
+    }
     for (const hostile::File &f : hostile::files())
         add(f.name, f.bytes);
     // PDFs: a chart, several pages, a page's project, and broken ones.
