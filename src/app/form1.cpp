@@ -79,6 +79,7 @@ Form1::Form1() {
     createMenus();
     createLoupe();
     createLevelling();
+    createExtraction();
     connectHandlers();
     applyWindowGeometry();
 }

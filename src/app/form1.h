@@ -34,9 +34,11 @@ class frmAbout;
 class frmHilfe;
 class frmFileAssociation;
 class LoupeLink;
+class frmExtract;
 class frmPages;
 namespace qm {
 class PlotMapping;
+struct PlotValue;
 class PdfDocument;
 enum class PdfStatus;
 } // namespace qm
@@ -210,6 +212,33 @@ private:
     // message, and false with nothing changed.
     bool setLevelAngle(double degrees);
 
+    // Extraction of all markers like a clicked one, or of a followed curve (form1_extraction.cpp).
+    enum class PictureDrag { None, PlotArea, RemoveBox };
+    void createExtraction();
+    void applyExtractionLanguage();
+    // The Extract window, made when first needed.
+    frmExtract *extractWindow();
+    void toggleExtractWindow();
+    // While the Extract window is shown, a left press on the picture extracts.
+    bool extracting() const;
+    void extractAt(const PicturePress &press);
+    // Appends the points' lines to txtErg in the given order, with one statistics recompute.
+    void appendExtraction(const std::vector<std::pair<QPointF, qm::PlotValue>> &points);
+    void undoExtraction();
+    // The next drag on the picture sets the plot area or removes found points.
+    void awaitPictureDrag(PictureDrag kind);
+    void pictureDragMoved(float X, float Y);
+    void pictureReleased(Qt::MouseButton button, float X, float Y);
+    void removeExtractionInBox(const QRectF &box);
+    // Gives up waiting for a box to be dragged.
+    void clearExtractionDrag();
+    // Forgets the last extraction and its rings.
+    void clearExtraction();
+    void showExtractionRings();
+    void extractionStatus(const QString &text);
+    // The picture pixels searched: the dragged box, else the rectangle the axis markers span.
+    QRect plotArea() const;
+
     // Readout.
     void imgBild_MouseMove(float X, float Y);
     // The readout caption at X, Y (twips relative to imgBild) as the controls stand now.
@@ -339,6 +368,7 @@ private:
     QAction *mnuLevel = nullptr;
     QAction *mnuLevelAuto = nullptr;
     QAction *mnuLevelUndo = nullptr;
+    QAction *mnuExtract = nullptr;
     QMenu *mnuSettings = nullptr;
     QAction *mnuEinstellungen = nullptr;
     QAction *mnuFileAssoc = nullptr;
@@ -373,6 +403,15 @@ private:
     // Waiting for the clicks on a line; the first one made, in picture pixels.
     bool m_levelling = false;
     std::optional<QPointF> m_levelFirst;
+    QPointer<frmExtract> m_extract;
+    // The last extraction: its points (picture pixels) and the lines appended for them.
+    struct Extraction {
+        std::vector<QPointF> points;
+        QStringList lines;
+    } m_extraction;
+    PictureDrag m_dragFor = PictureDrag::None;
+    std::optional<QPointF> m_dragStart; // picture pixels
+    std::optional<QRectF> m_plotAreaBox;
     // The page and resolution of the PDF shown; no page for a picture.
     std::optional<int> m_pdfPage;
     int m_pdfDpi = qm::kDefaultPdfDpi;

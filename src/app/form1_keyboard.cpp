@@ -25,6 +25,13 @@ void Form1::TasteAufForm(int KeyCode, int Shift) {
     case keys::Space:
         cmdAdd_Click();
         break;
+    case keys::E:
+        toggleExtractWindow();
+        break;
+    case keys::Z:
+        if (Shift == keys::CtrlMask)
+            undoExtraction();
+        break;
     case keys::A:
         AchsenDurchKlick = static_cast<qint16>(~AchsenDurchKlick);
         AchsenKlickAnschalten();
@@ -58,6 +65,8 @@ void Form1::TasteAufForm(int KeyCode, int Shift) {
     }
     case keys::Escape:
         cancelLevelling();
+        if (m_dragFor != PictureDrag::None)
+            clearExtractionDrag();
         HaupframeZeigen();
         break;
     default:

@@ -74,6 +74,7 @@ void Form1::SpracheEinstellen() {
     }
     m_loupe->applyLanguage(index);
     applyLevellingLanguage();
+    applyExtractionLanguage();
     if (m_hilfe)
         m_hilfe->applyLanguage(index);
 }

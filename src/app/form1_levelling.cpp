@@ -86,6 +86,8 @@ void Form1::pictureReplaced() {
     m_levelAngle = 0;
     m_levelling = false;
     m_levelFirst.reset();
+    m_plotAreaBox.reset();
+    clearExtraction();
     showCaption();
 }
 
@@ -172,6 +174,8 @@ bool Form1::setLevelAngle(double degrees) {
         // Same size: the picture keeps its place and the markers theirs.
         imgBild->setPicture(m_picture.shown(), m_picture.pixelSize());
         m_loupe->setPicture(m_picture);
+        // Found points lie elsewhere on the turned picture.
+        clearExtraction();
         QApplication::restoreOverrideCursor();
     }
     showCaption();

@@ -72,12 +72,22 @@ void Form1::pressOnPicture(PicturePress press) {
         levelClick(press);
         return;
     }
+    if (m_dragFor != PictureDrag::None) {
+        // The start of a box dragged on the picture; the loupe has no drags.
+        if (press.button == Qt::LeftButton && !press.fromLoupe)
+            m_dragStart = imgBild->placement().picturePosition(QPointF(press.X, press.Y));
+        return;
+    }
     if (AchsenDurchKlick != 0) {
         // Two-click axes, with any button. A loupe click may snap to a dot that marks the axis
         // end; a press on the shown picture lays it where it was made.
         if (press.fromLoupe)
             snapPress(press);
         axisClick(press.X, press.Y);
+        return;
+    }
+    if (extracting() && press.button == Qt::LeftButton) {
+        extractAt(press);
         return;
     }
     // Otherwise, the help mode included (it only shows its panel): the picture becomes the

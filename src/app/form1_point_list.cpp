@@ -118,6 +118,7 @@ void Form1::cmdAdd_Click() {
 void Form1::cmdCls_Click() {
     txtErg->clear();
     txtAvg->clear();
+    clearExtraction();
     txtCoords->setFocus();
 }
 

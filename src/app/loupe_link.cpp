@@ -29,6 +29,7 @@ frmLoupe *LoupeLink::window() {
         if (m_language)
             m_window->applyLanguage(*m_language);
         m_window->setPicture(m_document);
+        m_window->setRings(m_rings);
         // A choice made in the menu before stands, even where it could not be stored.
         if (m_snap)
             m_window->setSnapEnabled(*m_snap);
@@ -131,6 +132,12 @@ void LoupeLink::showSnapChoice(bool on) {
 void LoupeLink::markSnapped(QPointF centre) {
     if (m_window)
         m_window->markSnapped(centre);
+}
+
+void LoupeLink::setRings(std::vector<QPointF> rings) {
+    m_rings = std::move(rings);
+    if (m_window)
+        m_window->setRings(m_rings);
 }
 
 QString LoupeLink::readoutAt(QPointF position) {

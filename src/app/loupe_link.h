@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class PictureView;
 class QAction;
@@ -59,6 +60,8 @@ public:
     void setSnapEnabled(bool on);
     // Shows in the loupe, when it is made, the marker centre a press snapped to.
     void markSnapped(QPointF centre);
+    // Rings at found points in the loupe, kept for a window made later; none clears them.
+    void setRings(std::vector<QPointF> rings);
 
 private:
     QString readoutAt(QPointF position) override;
@@ -78,6 +81,7 @@ private:
     // What the window takes once it is made.
     std::optional<qint16> m_language;
     qm::PictureDocument m_document;
+    std::vector<QPointF> m_rings;
     std::optional<QPointF> m_lastPointer; // twips over imgBild, since the picture was set
     // The snap choice while no window holds it; read from the loupe's settings when first asked.
     mutable std::optional<bool> m_snap;

@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 PictureView::PictureView(QWidget *parent) : QFrame(parent) {
     setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -47,6 +48,38 @@ void PictureView::paintEvent(QPaintEvent *event) {
     }
     QPainter painter(this);
     painter.drawPixmap(area.topLeft(), m_scaled);
+    if (m_rings.empty() && !m_dragBox)
+        return;
+    // Picture positions to widget pixels.
+    const double sx = double(area.width()) / std::max(1, m_pixelSize.width());
+    const double sy = double(area.height()) / std::max(1, m_pixelSize.height());
+    auto onWidget = [&](QPointF p) {
+        return QPointF(area.left() + p.x() * sx, area.top() + p.y() * sy);
+    };
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setBrush(Qt::NoBrush);
+    for (const QPointF &p : m_rings) {
+        const QPointF w = onWidget(p);
+        painter.setPen(QPen(Qt::white, 2.5));
+        painter.drawEllipse(w, 4, 4);
+        painter.setPen(QPen(QColor(0, 160, 0), 1.2));
+        painter.drawEllipse(w, 4, 4);
+    }
+    if (m_dragBox) {
+        const QRectF box(onWidget(m_dragBox->topLeft()), onWidget(m_dragBox->bottomRight()));
+        painter.setPen(QPen(QColor(0, 90, 200), 1, Qt::DashLine));
+        painter.drawRect(box.normalized());
+    }
+}
+
+void PictureView::setRings(std::vector<QPointF> rings) {
+    m_rings = std::move(rings);
+    update();
+}
+
+void PictureView::setDragBox(std::optional<QRectF> box) {
+    m_dragBox = box;
+    update();
 }
 
 void PictureView::mouseMoveEvent(QMouseEvent *event) {
@@ -59,6 +92,12 @@ void PictureView::mousePressEvent(QMouseEvent *event) {
     const double pp = qm::twips::perPixel(this);
     emit mousePressed(event->button(), static_cast<float>(event->position().x() * pp),
                       static_cast<float>(event->position().y() * pp));
+}
+
+void PictureView::mouseReleaseEvent(QMouseEvent *event) {
+    const double pp = qm::twips::perPixel(this);
+    emit mouseReleased(event->button(), static_cast<float>(event->position().x() * pp),
+                       static_cast<float>(event->position().y() * pp));
 }
 
 void PictureView::dragEnterEvent(QDragEnterEvent *event) {

@@ -4,7 +4,7 @@ target_sources(quillmeter_ui PRIVATE
   app/form1_readout.cpp app/form1_markers.cpp app/form1_keyboard.cpp app/form1_modes.cpp
   app/form1_point_list.cpp app/form1_picture.cpp app/form1_project.cpp app/form1_language.cpp
   app/form1_settings.cpp app/form1_shell.cpp app/form1_about.cpp app/form1_levelling.cpp
-  app/form1_pdf.cpp
+  app/form1_pdf.cpp app/form1_extraction.cpp
   app/select_all_edit.h app/select_all_edit.cpp
   app/key_sink_edit.h app/key_sink_edit.cpp
   app/icon_button.h app/icon_button.cpp

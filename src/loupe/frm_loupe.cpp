@@ -96,6 +96,10 @@ void frmLoupe::markSnapped(QPointF centre) {
     m_view->setMark(centre);
 }
 
+void frmLoupe::setRings(std::vector<QPointF> rings) {
+    m_view->setRings(std::move(rings));
+}
+
 void frmLoupe::applyLanguage(qint16 index) {
     setWindowTitle(qm::lang::MeldungLaden(QStringLiteral("[frmLoupe.Caption]"), index));
     m_snap->setText(qm::lang::MeldungLaden(QStringLiteral("[chkSnap.Caption]"), index));

@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QTimer>
 #include <QWidget>
+#include <vector>
 
 class LoupeHost;
 class LoupeView;
@@ -43,6 +44,8 @@ public:
     // Marks the marker centre a click snapped to (picture pixels), until the next picture or
     // snap choice.
     void markSnapped(QPointF centre);
+    // Rings at the points an extraction found (picture pixels); none clears them.
+    void setRings(std::vector<QPointF> rings);
 
     // Window title and check box caption in language `index` (0 English, 1 German).
     void applyLanguage(qint16 index);

@@ -85,6 +85,11 @@ void LoupeView::setMark(std::optional<QPointF> mark) {
     update();
 }
 
+void LoupeView::setRings(std::vector<QPointF> rings) {
+    m_rings = std::move(rings);
+    update();
+}
+
 void LoupeView::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Dark));
@@ -114,6 +119,20 @@ void LoupeView::paintEvent(QPaintEvent *) {
         painter.fillRect(QRect(c.x() + gap + 1, c.y() - grow, width(), 1 + 2 * grow), colour);
         painter.fillRect(QRect(c.x() - grow, 0, 1 + 2 * grow, c.y() - gap), colour);
         painter.fillRect(QRect(c.x() - grow, c.y() + gap + 1, 1 + 2 * grow, height()), colour);
+    }
+    if (!m_rings.empty()) {
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setBrush(Qt::NoBrush);
+        const QRectF seen = QRectF(rect()).adjusted(-8, -8, 8, 8);
+        for (const QPointF &r : m_rings) {
+            const QPointF p = toWidget(r);
+            if (!seen.contains(p))
+                continue;
+            painter.setPen(QPen(Qt::white, 2.5));
+            painter.drawEllipse(p, 4, 4);
+            painter.setPen(QPen(QColor(0, 160, 0), 1.2));
+            painter.drawEllipse(p, 4, 4);
+        }
     }
     if (m_mark) {
         painter.setRenderHint(QPainter::Antialiasing, true);

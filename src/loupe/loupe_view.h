@@ -3,6 +3,7 @@
 #include <QPointF>
 #include <QWidget>
 #include <optional>
+#include <vector>
 
 namespace qm {
 class RegionTiles;
@@ -31,6 +32,9 @@ public:
     // A ring at a snapped position until the centre moves; empty clears it.
     void setMark(std::optional<QPointF> mark);
     std::optional<QPointF> mark() const { return m_mark; }
+    // Small rings at found points (picture positions) until they are set anew.
+    void setRings(std::vector<QPointF> rings);
+    const std::vector<QPointF> &rings() const { return m_rings; }
     // The picture pixels that reach into the view.
     QRect shownPixels() const;
     // The pixels of the picture drawn magnification times finer that reach into the view.
@@ -64,5 +68,6 @@ private:
     int m_magnification = 8;
     std::optional<QPointF> m_pointer; // widget position while the pointer is over the view
     std::optional<QPointF> m_mark;
+    std::vector<QPointF> m_rings;
     int m_wheelRest = 0; // wheel angle not yet turned into a step
 };

@@ -29,7 +29,8 @@ enum class Window {
     About,
     Association,
     Help,
-    Loupe
+    Loupe,
+    Extract
 };
 
 // The shipped texts in one language, and the window asked for, as the user opens it.
@@ -85,6 +86,12 @@ struct OpenWindow {
             if (QAction *entry = f->findChild<QAction *>(QStringLiteral("mnuLoupe")))
                 entry->trigger();
             window = f->findChild<QWidget *>(QStringLiteral("frmLoupe"));
+            break;
+        case Window::Extract:
+            // By its key in the key sink, as a user opens it.
+            f.c.txtCoords->setFocus();
+            QTest::keyClick(f.c.txtCoords, Qt::Key_E);
+            window = f->findChild<QWidget *>(QStringLiteral("frmExtract"));
             break;
         }
         if (window) {
@@ -166,6 +173,8 @@ const char *windowName(Window w) {
         return "help";
     case Window::Loupe:
         return "loupe";
+    case Window::Extract:
+        return "extract";
     }
     return "";
 }
@@ -291,7 +300,7 @@ private:
         QTest::addColumn<int>("language");
         for (Window w : {Window::Main, Window::HelpPanel, Window::TwoClickPanel, Window::TiltPanel,
                          Window::TiltPanelAt180, Window::Settings, Window::About,
-                         Window::Association, Window::Help, Window::Loupe})
+                         Window::Association, Window::Help, Window::Loupe, Window::Extract})
             for (int language : {0, 1})
                 QTest::addRow("%s, %s", windowName(w), language == 0 ? "English" : "German")
                     << static_cast<int>(w) << language;

@@ -1,6 +1,8 @@
 // The soak driver: the real main window on the offscreen platform, driven from a seed by a long
 // random sequence of real events, with the invariants checked after every action. Prints one
 // line at the end; a failure names the seed and the action that reproduces it.
+#include "curve_charts.h"
+#include "drawn_markers.h"
 #include "hostile_files.h"
 #include "pdf_fixtures.h"
 
@@ -112,7 +114,7 @@ long peakKiB(const char *field = "VmHWM:") {
 const char *const kKindNames[] = {
     "press-picture", "drag-marker", "arrow",    "key",      "save",   "open",
     "paste",         "type",        "settings", "language", "resize", "window-state",
-    "drop",          "change-file", "click",    "menu",     "idle"};
+    "drop",          "change-file", "click",    "menu",     "idle",   "extract"};
 enum Kind {
     PressPicture,
     DragMarker,
@@ -131,13 +133,14 @@ enum Kind {
     Click,
     Menu,
     Idle,
+    Extract,
     KindCount
 };
 constexpr qint64 kTypingLimitMs = 20000;
 // An action that has not come back by then is stuck in a loop of its own.
 constexpr qint64 kActionLimitMs = 120000;
 std::atomic<qint64> g_actionStartMs{0};
-const int kWeights[KindCount] = {14, 10, 12, 12, 5, 5, 4, 8, 7, 2, 4, 1, 4, 5, 8, 3, 2};
+const int kWeights[KindCount] = {14, 10, 12, 12, 5, 5, 4, 8, 7, 2, 4, 1, 4, 5, 8, 3, 2, 5};
 
 // The one line at the end, for success and for every kind of failure.
 void printLine(const char *reason) {
@@ -270,6 +273,21 @@ std::vector<PoolFile> makePool(const QString &dir, const QString &languageFile) 
     add(QStringLiteral("chart.qlm"), goodProject("chart.png", 40));
     add(QStringLiteral("nopicture.qlm"), goodProject("", 3));
     add(QStringLiteral("elsewhere.qlm"), goodProject("../gone/missing.png", 500));
+    // Charts the Extract window finds something in: markers of two series, and curves.
+    {
+        QImage markers = painted(QSize(900, 600), Qt::black);
+        for (int i = 0; i < 150; ++i)
+            drawn::drawMarker(markers, drawn::Kind(i % 7),
+                              QPointF(20 + (i * 37) % 860, 20 + (i * 53) % 560), 5 + i % 5,
+                              i % 2 ? QColor(200, 20, 20) : QColor(20, 40, 200));
+        add(QStringLiteral("markers.png"), encoded(markers, "PNG"));
+        add(QStringLiteral("markers.jpg"), encoded(markers, "JPEG"));
+        add(QStringLiteral("curves.png"),
+            encoded(charts::drawCurveChart(charts::Kind::CrossingSame, 2, QSize(1000, 700)).image,
+                    "PNG"));
+        add(QStringLiteral("loop.png"),
+            encoded(charts::drawCurveChart(charts::Kind::Loop, 1, QSize(800, 560)).image, "PNG"));
+    }
     for (const hostile::File &f : hostile::files())
         add(f.name, f.bytes);
     // PDFs: a chart, several pages, a page's project, and broken ones.
@@ -485,6 +503,9 @@ private:
         case Idle:
             idle();
             break;
+        case Extract:
+            extract();
+            break;
         case KindCount:
             break;
         }
@@ -606,6 +627,46 @@ private:
             QTest::mouseMove(win, inWindow(m, p));
         }
         QTest::mouseRelease(win, Qt::LeftButton, {}, inWindow(m, p));
+    }
+
+    // The Extract window: opened or closed, a mode chosen, a click in it on the picture, its
+    // undo, a box dragged to remove found points or to set the plot area.
+    void extract() {
+        QWidget *w = m_form->findChild<QWidget *>(QStringLiteral("frmExtract"));
+        auto button = [w](const char *name) {
+            return w ? w->findChild<QAbstractButton *>(QLatin1String(name)) : nullptr;
+        };
+        const int what = bounded(6);
+        m_note = QStringLiteral("extract %1").arg(what);
+        if (what == 0 || !w || !w->isVisible()) {
+            sendKey(chance(50) ? Qt::Key_F7 : Qt::Key_E);
+            return;
+        }
+        if (what == 1) {
+            if (QAbstractButton *b = button(chance(50) ? "optExtractLine" : "optExtractMarkers"))
+                b->click();
+            return;
+        }
+        if (what == 3) {
+            // Ctrl+Z to the main window, or the window's own button.
+            m_listMayShrink = true;
+            if (chance(50))
+                QTest::keyClick(windowOf(m_form), Qt::Key_Z, Qt::ControlModifier);
+            else if (QAbstractButton *b = button("cmdExtractUndo"))
+                b->click();
+            return;
+        }
+        if (what == 4 || what == 5) {
+            if (QAbstractButton *b = button(what == 4 ? "cmdExtractRemove" : "cmdExtractArea"))
+                b->click();
+            m_listMayShrink = true;
+        }
+        // A press on the picture, dragged or not: an extraction, or the box asked for.
+        const QRect r = m_picture->rect();
+        const QPoint at(between(0, r.width() - 1), between(0, r.height() - 1));
+        m_note += QStringLiteral(" at %1,%2").arg(at.x()).arg(at.y());
+        QTest::mouseMove(windowOf(m_picture), inWindow(m_picture, at));
+        pressAt(m_picture, at, Qt::LeftButton, {});
     }
 
     void arrow() {
