@@ -110,7 +110,7 @@ template <class T> T *ChartWindow::find(const char *name) const {
 }
 
 ChartWindow::ChartWindow(const Chart &chart, int waitMs) : m_chart(chart) {
-    m_f.form->BildInImgBildEinfügen(chart.path);
+    m_f.form->BildOderQLMLaden(chart.path);
     QApplication::processEvents();
     m_view = m_f.c.imgBild;
     QElapsedTimer waited;
@@ -249,10 +249,11 @@ void ChartWindow::point(Method method, QPointF truth) {
     waited.start();
     while (!m_loupe->showsOwnPixels() && waited.elapsed() < 5000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    // The user aims at the true centre: the loupe's screen pixel that shows it. Should the
-    // view move under the pointer, the user aims again at what it shows then.
+    // The user aims at the true centre, or where the aim puts it: the loupe's screen pixel that
+    // shows it. Should the view move under the pointer, the user aims again at what it shows then.
+    const QPointF target = m_aim ? m_aim(truth) : truth;
     auto aimed = [&] {
-        const QPointF at = m_lens->toWidget(truth);
+        const QPointF at = m_lens->toWidget(target);
         return QPoint(int(std::floor(at.x())), int(std::floor(at.y())));
     };
     QPoint at = aimed();
@@ -276,7 +277,9 @@ Result measureChart(const Chart &chart, std::initializer_list<Method> methods) {
     Result result;
     ChartWindow window(chart);
     if (!window.ready()) {
-        std::fprintf(stderr, "the main window did not show %s\n", qPrintable(chart.path));
+        std::fprintf(stderr, "the main window did not show %s (it shows %dx%d pixels)\n",
+                     qPrintable(chart.path), window.pixelSize().width(),
+                     window.pixelSize().height());
         return result;
     }
     for (const Method method : methods)

@@ -12,6 +12,7 @@
 #include <QString>
 #include <array>
 #include <climits>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -75,6 +76,10 @@ public:
     // appends every data marker and gives the errors in picture pixels.
     void run(Method method, Result &result);
 
+    // Where the user aims through the loupe for a marker whose true centre is at `truth`;
+    // without one, at the true centre.
+    void setAim(std::function<QPointF(QPointF truth)> aim) { m_aim = std::move(aim); }
+
     // "Level automatically" from the menu; the level angle afterwards.
     double levelAutomatically();
     // "Level picture" from the menu and two clicks through the loupe at `a` and `b` (picture
@@ -95,6 +100,7 @@ private:
     frmLoupe *m_loupe = nullptr;
     LoupeView *m_lens = nullptr;
     QCheckBox *m_snap = nullptr;
+    std::function<QPointF(QPointF)> m_aim;
     bool m_typed = false;
     int m_loupeClicks = 0;
     int m_reaimed = 0; // loupe clicks before which the view moved under the resting pointer

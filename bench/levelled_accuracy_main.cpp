@@ -2,7 +2,8 @@
 // chart turned by 0.4, 1 and 3 degrees (PNG, and JPEG at quality 75 with blur and noise),
 // levelled by "Level automatically" or by two clicks through the loupe on the X axis ends, then
 // read as on an unturned chart: the axes by two clicks through the loupe, every marker through
-// the loupe at 8x and with snapping. The errors are set against those on the same chart unturned.
+// the loupe at 8x (aimed at the marker as the levelled picture shows it) and with snapping. The
+// errors are set against those on the same chart unturned.
 //
 //   qm_levelled_accuracy [WIDTH] [MARKERS]    charts WIDTH pixels wide (default 3000), MARKERS
 //                                             data markers (default 100)
@@ -10,13 +11,18 @@
 #include "accuracy_chart.h"
 #include "chart_window.h"
 #include "levelling/level_turn.h"
+#include "levelling/levelled_picture.h"
+#include "picture/picture_document.h"
+#include "picture/picture_loader.h"
 #include "turned_chart.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -46,6 +52,43 @@ bench::Chart saveChart(const QString &folder, QSize size, int markers, double de
     return chart;
 }
 
+// Where a user sees a marker's centre through the loupe: the middle of its ink in the pixels the
+// window shows (`source`, levelled as the window levels it), within `reach` of the true centre.
+QPointF seenCentre(const qm::FullResolutionSource &source, QPointF truth, double reach = 6) {
+    const QRect area =
+        QRect(QPoint(int(std::floor(truth.x() - reach)), int(std::floor(truth.y() - reach))),
+              QPoint(int(std::ceil(truth.x() + reach)), int(std::ceil(truth.y() + reach))))
+            .intersected(QRect(QPoint(0, 0), source.size()));
+    const QImage pixels = source.region(area).convertToFormat(QImage::Format_RGB32);
+    double sum = 0, sx = 0, sy = 0;
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x) {
+            const QPointF at(area.left() + x + 0.5, area.top() + y + 0.5);
+            if (std::hypot(at.x() - truth.x(), at.y() - truth.y()) > reach)
+                continue;
+            const QRgb p = pixels.pixel(x, y);
+            // Ink against white paper; the paper's grain is not seen as ink.
+            const double ink = std::max(0, 255 - std::min({qRed(p), qGreen(p), qBlue(p)}) - 25);
+            sum += ink;
+            sx += ink * at.x();
+            sy += ink * at.y();
+        }
+    return sum > 0 ? QPointF(sx / sum, sy / sum) : truth;
+}
+
+// The picture as the window shows it, levelled by the window's angle: loaded for the window's
+// screen by the program's loader and levelled by the program's own function.
+std::shared_ptr<const qm::FullResolutionSource> shownSource(const bench::ChartWindow &window,
+                                                            const QString &path) {
+    const QScreen *screen = window.form()->screen();
+    const QSize area =
+        screen ? screen->availableSize() * screen->devicePixelRatio() : QSize(1920, 1080);
+    const std::optional<qm::LoadedPicture> loaded = qm::loadPictureFile(path, area);
+    if (!loaded)
+        return {};
+    return qm::PictureDocument(qm::levelPicture(*loaded, window.form()->levelAngle())).source();
+}
+
 struct Run {
     bool measured = false;
     double remaining = NAN; // level angle found minus the chart's turn
@@ -71,6 +114,13 @@ Run measure(const bench::Chart &chart, double degrees, Levelling levelling, QLin
     } else {
         run.remaining = window.form()->levelAngle();
     }
+    // Through the loupe the user aims at the marker's centre as the levelled picture shows it.
+    const std::shared_ptr<const qm::FullResolutionSource> shown = shownSource(window, chart.path);
+    if (!shown) {
+        std::fprintf(stderr, "could not load %s\n", qPrintable(chart.path));
+        return run;
+    }
+    window.setAim([shown](QPointF truth) { return seenCentre(*shown, truth); });
     for (const Method method : {Method::Loupe, Method::Snap})
         window.run(method, run.result);
     run.measured = true;

@@ -323,7 +323,7 @@ int openOnce(const QString &path) {
     const double cpu0 = cpuMilliseconds();
     QElapsedTimer t;
     t.start();
-    f->BildInImgBildEinfügen(path);
+    f->BildOderQLMLaden(path);
     frmPages *pages = nullptr;
     double windowMs = -1;
     while (t.elapsed() < 20000) {

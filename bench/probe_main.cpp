@@ -112,7 +112,7 @@ int pdfIntoForm(const QString &path, int dpi) {
     const long before = bench::peakMemoryKiB();
     QElapsedTimer timer;
     timer.start();
-    f->BildInImgBildEinfügen(path);
+    f->BildOderQLMLaden(path);
     while (f.c.imgBild->pixelSize().isEmpty() && timer.elapsed() < 30000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     f.c.imgBild->repaint();
