@@ -64,7 +64,7 @@ QSizeF a4Pixels() {
 }
 
 // Lines of running text as a journal page has them, between `top` and `bottom`.
-void paintText(QPainter &p, double top, double bottom, int seed) {
+void paintText(QPainter &p, double width, double top, double bottom, int seed) {
     QFont font(QStringLiteral("DejaVu Serif"));
     font.setPixelSize(38); // 9 pt at 300 dpi
     p.setFont(font);
@@ -75,9 +75,15 @@ void paintText(QPainter &p, double top, double bottom, int seed) {
                                         "time;", "values",   "agree", "within",   "errors."};
     QRandomGenerator random{quint32(seed)};
     for (double y = top; y < bottom; y += 50) {
+        // Words up to the right margin, as wide as the left one.
         QString line;
-        while (line.size() < 110)
-            line += QLatin1String(words[random.bounded(20)]) + QLatin1Char(' ');
+        for (;;) {
+            const QString longer =
+                line + QLatin1String(words[random.bounded(20)]) + QLatin1Char(' ');
+            if (p.fontMetrics().horizontalAdvance(longer) > width - 400)
+                break;
+            line = longer;
+        }
         p.drawText(QPointF(200, y), line);
     }
 }
@@ -92,12 +98,12 @@ bool writeJournal(const QString &path, int pages) {
     for (int i = 0; i < pages; ++i) {
         if (i > 0)
             writer.newPage();
-        paintText(p, 250, 1300, i);
+        paintText(p, page.width(), 250, 1300, i);
         p.save();
         p.translate(240, 1350);
         bench::paintAccuracyChart(p, QSize(2000, 1500), 60);
         p.restore();
-        paintText(p, 2950, page.height() - 250, i + 100);
+        paintText(p, page.width(), 2950, page.height() - 250, i + 100);
     }
     return p.end();
 }

@@ -123,16 +123,20 @@ int pdfIntoForm(const QString &path, int dpi) {
     frmLoupe *loupe = f->findChild<frmLoupe *>(QStringLiteral("frmLoupe"));
     if (!loupe || size.isEmpty())
         return 1;
+    int looks = 0;
     for (const QPointF at : {QPointF(0.5, 0.5), QPointF(0.2, 0.8), QPointF(0.9, 0.1)}) {
         loupe->setCentre(QPointF(at.x() * size.width(), at.y() * size.height()));
         QElapsedTimer waited;
         waited.start();
         while (!loupe->showsOwnPixels() && waited.elapsed() < 10000)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        looks += loupe->isVisible() && loupe->showsOwnPixels() ? 1 : 0;
     }
-    std::printf("ms=%.3f hwm_kib=%ld hwm_shown_kib=%ld hwm_before_kib=%ld shown=%dx%d\n", ns / 1e6,
-                bench::peakMemoryKiB(), shown, before, size.width(), size.height());
-    return 0;
+    std::printf("ms=%.3f hwm_kib=%ld hwm_shown_kib=%ld hwm_before_kib=%ld shown=%dx%d "
+                "loupe_looks=%d\n",
+                ns / 1e6, bench::peakMemoryKiB(), shown, before, size.width(), size.height(),
+                looks);
+    return looks == 3 ? 0 : 1;
 }
 
 // The launch time from QM_T0, or now when it is not given.
