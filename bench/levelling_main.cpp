@@ -2,24 +2,37 @@
 // clicks on the X axis ends, and how long the turn takes on a large picture.
 //
 //   qm_levelling [WIDTH]     the accuracy table on charts WIDTH pixels wide (default 3000)
-//   qm_levelling --large     the times on a 12000 x 9000 PNG and JPEG
+//   qm_levelling --large [RUNS]   the times on a 12000 x 9000 PNG and JPEG, medians of RUNS
+//                                 (default 5)
 
 #include "levelling/level_finder.h"
 #include "levelling/levelled_picture.h"
 #include "levelling/turned_source.h"
+#include "loupe/frm_loupe.h"
+#include "loupe/loupe_host.h"
 #include "picture/image_source.h"
+#include "picture/picture_document.h"
 #include "picture/picture_loader.h"
 #include "turned_chart.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThreadPool>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <functional>
 
 namespace {
+
+// What the loupe of the timings needs from a window.
+struct SilentHost : LoupeHost {
+    QString readoutAt(QPointF) override { return QString(); }
+    void pointedAt(QPointF) override {}
+    void placeAt(QPointF) override {}
+};
 
 double milliseconds(const QElapsedTimer &t) {
     return t.nsecsElapsed() / 1e6;
@@ -82,7 +95,7 @@ int accuracyTable(int width) {
     return missed == 0 ? 0 : 1;
 }
 
-int largeTimes() {
+int largeTimes(int runs) {
     QTemporaryDir folder;
     const QSize size(12000, 9000);
     std::printf("Drawing and saving a %dx%d chart ...\n", size.width(), size.height());
@@ -94,17 +107,35 @@ int largeTimes() {
             return 1;
     }
     const QSize screen(1920, 1080);
-    std::printf("%-44s %10s %10s %8s\n", "12000x9000, turned by -0.7 degrees", "wall ms", "CPU ms",
-                "target");
-    // One step: its wall and processor times, its target and a note.
-    const auto report = [](const QString &what, const std::function<QString()> &step,
-                           const char *target) {
+    std::printf("%-48s %16s %10s %8s  %s\n", "12000x9000, turned by -0.7 degrees", "wall ms",
+                "CPU ms", "target", "verdict (median wall)");
+    // Each step timed `runs` times: the median and range of the wall time, the median CPU time
+    // of the whole process (all threads).
+    struct Times {
+        QList<double> wall, cpu;
+        QString note;
+    };
+    const auto time = [](Times &into, const std::function<QString()> &step) {
         QElapsedTimer t;
         const double cpu = cpuMilliseconds();
         t.start();
-        const QString note = step();
-        std::printf("%-44s %10.1f %10.1f %8s  %s\n", qPrintable(what), milliseconds(t),
-                    cpuMilliseconds() - cpu, target, qPrintable(note));
+        into.note = step();
+        into.wall << milliseconds(t);
+        into.cpu << cpuMilliseconds() - cpu;
+    };
+    const auto median = [](QList<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.isEmpty() ? 0.0 : v[v.size() / 2];
+    };
+    const auto report = [&](const QString &what, const Times &t, double target) {
+        const double wall = median(t.wall);
+        const QString range = QStringLiteral("%1 (%2-%3)")
+                                  .arg(wall, 0, 'f', 1)
+                                  .arg(*std::min_element(t.wall.begin(), t.wall.end()), 0, 'f', 0)
+                                  .arg(*std::max_element(t.wall.begin(), t.wall.end()), 0, 'f', 0);
+        std::printf("%-48s %16s %10.1f %8s  %s %s\n", qPrintable(what), qPrintable(range),
+                    median(t.cpu), target > 0 ? qPrintable(QString::number(target)) : "",
+                    target > 0 ? (wall <= target ? "met" : "MISSED") : "", qPrintable(t.note));
         std::fflush(stdout);
     };
     for (const char *name : {"large.png", "large.jpg"}) {
@@ -116,43 +147,74 @@ int largeTimes() {
         // The window starts this at loading; its background work is not the turn's.
         loaded->full->prepare();
         QThreadPool::globalInstance()->waitForDone();
-        qm::LoadedPicture level;
-        report(
-            file + QStringLiteral(": turned shown copy"),
-            [&] {
+        Times shown, middle, bottom;
+        for (int run = 0; run < runs; ++run) {
+            qm::LoadedPicture level;
+            time(shown, [&] {
                 level = qm::levelPicture(*loaded, -0.7);
                 return QStringLiteral("%1x%2").arg(level.image.width()).arg(level.image.height());
-            },
-            "1000");
-        // The loupe's first look: a region in the middle and one near the bottom.
-        for (const QPoint at : {QPoint(6000, 4500), QPoint(9000, 8200)})
-            report(
-                file + QStringLiteral(": first 400x300 region at %1,%2").arg(at.x()).arg(at.y()),
-                [&] {
+            });
+            // The loupe's first look: a region in the middle and one near the bottom, a little
+            // elsewhere in each run so no run finds the pixels of the one before.
+            const QPoint shift(run * 437, run * 97);
+            for (auto [at, into] : {std::pair{QPoint(5000, 4300) + shift, &middle},
+                                    std::pair{QPoint(8000, 8000) + shift / 4, &bottom}})
+                time(*into, [&] {
                     return level.full->region(QRect(at, QSize(400, 300))).isNull()
                                ? QStringLiteral("FAILED")
                                : QString();
-                },
-                "50");
-        report(
-            file + QStringLiteral(": level automatically"),
-            [&] {
-                const std::optional<double> found = qm::findLevelAngle(*loaded->full);
-                return found ? QStringLiteral("found %1").arg(*found, 0, 'f', 4)
-                             : QStringLiteral("nothing found");
-            },
-            "");
+                });
+        }
+        // Through the loupe itself: a fresh loupe given the levelled picture, as the window
+        // gives it after levelling, until its own pixels of a new place are drawn.
+        Times loupeFirst;
+        const qm::LoadedPicture level = qm::levelPicture(*loaded, -0.7);
+        for (const QPointF place : {QPointF(300, 200), QPointF(6000, 4500), QPointF(11700, 8800),
+                                    QPointF(2000, 7000), QPointF(9000, 1500)}) {
+            SilentHost host;
+            frmLoupe loupe(host, nullptr, folder.filePath(QStringLiteral("loupe.txt")));
+            loupe.setPicture(qm::PictureDocument(level));
+            loupe.show();
+            QWidget *lens = loupe.findChild<QWidget *>(QStringLiteral("picLoupe"));
+            if (!QTest::qWaitForWindowExposed(&loupe) || !lens)
+                return 1;
+            time(loupeFirst, [&] {
+                QElapsedTimer t;
+                t.start();
+                loupe.setCentre(place);
+                lens->repaint();
+                while (!loupe.showsOwnPixels() && t.elapsed() < 10000)
+                    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+                return loupe.showsOwnPixels() ? QStringLiteral("5 places")
+                                              : QStringLiteral("NOT SHOWN");
+            });
+        }
+        report(file + QStringLiteral(": turned shown copy"), shown, 1000);
+        report(file + QStringLiteral(": loupe's first view of a turned place"), loupeFirst, 50);
+        report(file + QStringLiteral(": first 400x300 turned region, middle"), middle, 50);
+        report(file + QStringLiteral(": first 400x300 turned region, bottom"), bottom, 50);
+        Times automatic;
+        time(automatic, [&] {
+            const std::optional<double> found = qm::findLevelAngle(*loaded->full);
+            return found ? QStringLiteral("found %1").arg(*found, 0, 'f', 4)
+                         : QStringLiteral("nothing found");
+        });
+        report(file + QStringLiteral(": level automatically (once)"), automatic, 0);
     }
+    std::printf("%d runs of each step but the last.\n", runs);
     return 0;
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-    QGuiApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.contains(QStringLiteral("--large")))
-        return largeTimes();
+    const qsizetype large = args.indexOf(QStringLiteral("--large"));
+    if (large >= 0)
+        return largeTimes(std::max(1, args.value(large + 1, QStringLiteral("5")).toInt()));
     const int width = args.size() > 1 ? args.at(1).toInt() : 3000;
     return accuracyTable(width > 200 ? width : 3000);
 }

@@ -9,9 +9,14 @@
 //                               QM_PROBE_FOLDER a program folder kept between runs
 //   qm_probe empty              the floor: an empty main window of the same size with a menu
 //                               bar, shown until idle, timed like start
+//   qm_probe pdf FILE [DPI]     opens page 1 of the PDF FILE in a started main window at DPI
+//                               (default 1200) until shown, then looks at it through the loupe
 #include "bench_support.h"
 
+#include "app/picture_view.h"
+#include "loupe/frm_loupe.h"
 #include "picture/picture_loader.h"
+#include "storage/pdf_settings.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -95,6 +100,43 @@ int decodeFile(const QString &path) {
                 bench::peakMemoryKiB(), before, loaded ? loaded->image.width() : 0,
                 loaded ? loaded->image.height() : 0);
     return loaded ? 0 : 1;
+}
+
+// The peak memory a PDF page costs: the empty window's peak, after the page is shown, and
+// after the loupe has drawn its own pixels at a few places.
+int pdfIntoForm(const QString &path, int dpi) {
+    bench::StartedForm f;
+    if (!qm::writePdfSettings({dpi}))
+        return 1;
+    QApplication::processEvents();
+    const long before = bench::peakMemoryKiB();
+    QElapsedTimer timer;
+    timer.start();
+    f->BildOderQLMLaden(path);
+    while (f.c.imgBild->pixelSize().isEmpty() && timer.elapsed() < 30000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    f.c.imgBild->repaint();
+    const qint64 ns = timer.nsecsElapsed();
+    const long shown = bench::peakMemoryKiB();
+    const QSize size = f.c.imgBild->pixelSize();
+    QTest::keyClick(f.form.get(), Qt::Key_F6);
+    frmLoupe *loupe = f->findChild<frmLoupe *>(QStringLiteral("frmLoupe"));
+    if (!loupe || size.isEmpty())
+        return 1;
+    int looks = 0;
+    for (const QPointF at : {QPointF(0.5, 0.5), QPointF(0.2, 0.8), QPointF(0.9, 0.1)}) {
+        loupe->setCentre(QPointF(at.x() * size.width(), at.y() * size.height()));
+        QElapsedTimer waited;
+        waited.start();
+        while (!loupe->showsOwnPixels() && waited.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        looks += loupe->isVisible() && loupe->showsOwnPixels() ? 1 : 0;
+    }
+    std::printf("ms=%.3f hwm_kib=%ld hwm_shown_kib=%ld hwm_before_kib=%ld shown=%dx%d "
+                "loupe_looks=%d\n",
+                ns / 1e6, bench::peakMemoryKiB(), shown, before, size.width(), size.height(),
+                looks);
+    return looks == 3 ? 0 : 1;
 }
 
 // The launch time from QM_T0, or now when it is not given.
@@ -184,6 +226,8 @@ int main(int argc, char **argv) {
         return startUp(app, file, appNs);
     if (mode == QLatin1String("empty"))
         return emptyWindow(app, appNs);
-    std::fprintf(stderr, "usage: qm_probe make|form|reader|decode|start|empty [file]\n");
+    if (mode == QLatin1String("pdf"))
+        return pdfIntoForm(file, args.value(3).toInt() > 0 ? args.value(3).toInt() : 1200);
+    std::fprintf(stderr, "usage: qm_probe make|form|reader|decode|start|empty|pdf [file]\n");
     return 2;
 }

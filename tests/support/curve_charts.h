@@ -100,15 +100,12 @@ inline std::vector<QPointF> crossingsOf(const QPolygonF &a, const QPolygonF &b) 
     return out;
 }
 
-// A chart of `kind` with lines `width` pixels wide on a picture of `size`.
-inline CurveChart drawCurveChart(Kind kind, double width, QSize size) {
+// A chart of `kind` with lines `width` pixels wide drawn by `p` (in pixels of a picture of
+// `size`, on white paper), without its image.
+inline CurveChart paintCurveChart(QPainter &p, Kind kind, double width, QSize size) {
     CurveChart c;
-    c.image = QImage(size, QImage::Format_RGB32);
-    c.image.fill(Qt::white);
     const double s = size.width() / 1000.0;
     const QRectF box = plotBox(size);
-    QPainter p(&c.image);
-    p.setRenderHint(QPainter::Antialiasing);
     stroke(p, QPolygonF(box), Qt::black, std::max(1.0, s), true);
 
     // X from 0 to 10 across the box; Y from 0 to 10 up the box (log: 0.1 to 10000).
@@ -160,13 +157,24 @@ inline CurveChart drawCurveChart(Kind kind, double width, QSize size) {
         break;
     }
     }
-    p.end();
     // A click 0.6 pixels off the line, at 37 % of its length (away from the crossings).
     const QPointF on = c.truth[int(c.truth.size() * 0.37)];
     const QPointF next = c.truth[int(c.truth.size() * 0.37) + 1];
     const QPointF d = next - on;
     const double l = std::hypot(d.x(), d.y());
     c.click = on + QPointF(-d.y(), d.x()) * (0.6 / l);
+    return c;
+}
+
+// A chart of `kind` with lines `width` pixels wide on a picture of `size`.
+inline CurveChart drawCurveChart(Kind kind, double width, QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    CurveChart c = paintCurveChart(p, kind, width, size);
+    p.end();
+    c.image = image;
     return c;
 }
 

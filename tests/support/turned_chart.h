@@ -131,9 +131,10 @@ inline Chart drawChart(QSize size, double degrees) {
     return chart;
 }
 
-// A scan's softness and grain, saved as JPEG: Gaussian blur, noise, then the given quality.
-inline QImage scanned(const QImage &image, double blur, double noise, int quality,
-                      quint32 seed = 7) {
+// A scan's softness and grain, saved as JPEG: Gaussian blur, noise, then the given quality. The
+// JPEG file's bytes.
+inline QByteArray scannedJpeg(const QImage &image, double blur, double noise, int quality,
+                              quint32 seed = 7) {
     const int radius = int(std::ceil(3 * blur));
     std::vector<float> kernel(size_t(2 * radius + 1));
     float sum = 0;
@@ -185,7 +186,14 @@ inline QImage scanned(const QImage &image, double blur, double noise, int qualit
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     grainy.save(&buffer, "JPEG", quality);
-    return QImage::fromData(bytes, "JPEG").convertToFormat(QImage::Format_RGB32);
+    return bytes;
+}
+
+// The same, decoded again.
+inline QImage scanned(const QImage &image, double blur, double noise, int quality,
+                      quint32 seed = 7) {
+    return QImage::fromData(scannedJpeg(image, blur, noise, quality, seed), "JPEG")
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace turned_chart
