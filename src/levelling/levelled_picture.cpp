@@ -3,6 +3,7 @@
 #include "levelling/level_turn.h"
 #include "levelling/turn_resampler.h"
 #include "levelling/turned_source.h"
+#include "picture/image_source.h"
 
 #include <algorithm>
 #include <array>
@@ -104,7 +105,11 @@ LoadedPicture levelPicture(const LoadedPicture &picture, double degrees) {
     LoadedPicture out;
     out.pixelSize = picture.pixelSize;
     out.image = turnShownCopy(picture.image, picture.pixelSize, degrees, background);
-    out.full = picture.full ? levelledSource(picture.full, degrees, background) : nullptr;
+    // A picture held whole is turned as a source too, so what measures it can reach the
+    // pixels as loaded.
+    out.full =
+        levelledSource(picture.full ? picture.full : std::make_shared<ImageSource>(picture.image),
+                       degrees, background);
     return out;
 }
 

@@ -26,6 +26,10 @@ public:
     QImage region(const QRect &rect) const override;
     void prepare() const override { m_picture->prepare(); }
 
+    const FullResolutionSource *original() const override { return m_picture.get(); }
+    QPointF toOriginal(QPointF position) const override { return m_turn.toOriginal(position); }
+    QPointF fromOriginal(QPointF position) const override { return m_turn.toLevelled(position); }
+
     const LevelTurn &turn() const { return m_turn; }
     QRgb background() const { return m_background; }
 

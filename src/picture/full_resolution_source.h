@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPointF>
 #include <QRect>
 #include <QSize>
 
@@ -28,6 +29,12 @@ public:
     virtual QImage scaledRegion(const QRect &rect, double scale) const;
     // Whether scaledRegion shows detail finer than the picture's own pixels.
     virtual bool drawsFiner() const { return false; }
+
+    // A source resampled from another (a levelled picture): that source, and where a position
+    // lies in it and back. Null for a source of pixels as loaded.
+    virtual const FullResolutionSource *original() const { return nullptr; }
+    virtual QPointF toOriginal(QPointF position) const { return position; }
+    virtual QPointF fromOriginal(QPointF position) const { return position; }
 };
 
 } // namespace qm

@@ -31,13 +31,25 @@ QImage PictureDocument::region(const QRect &rect) const {
 }
 
 std::optional<QPointF> PictureDocument::markerCentre(QPointF pointed) const {
-    const QRect area = snapArea(pointed).intersected(QRect(QPoint(), m_pixelSize));
+    if (!m_source)
+        return std::nullopt;
+    // A levelled picture's marker is measured in the pixels as loaded and its centre turned
+    // along: resampling clips the filter's overshoot at paper and ink, which moves a small
+    // marker's weighted centre by a few hundredths of a pixel.
+    const FullResolutionSource *own = m_source->original();
+    const FullResolutionSource &pixels = own ? *own : *m_source;
+    const QPointF at = own ? m_source->toOriginal(pointed) : pointed;
+    const QRect area = snapArea(at).intersected(QRect(QPoint(), pixels.size()));
     if (area.isEmpty())
         return std::nullopt;
-    const QImage pixels = region(area);
-    if (pixels.size() != area.size())
+    pixels.prepare();
+    const QImage image = pixels.region(area);
+    if (image.size() != area.size())
         return std::nullopt;
-    return snapToMarker(pixels, area.topLeft(), pointed);
+    const std::optional<QPointF> centre = snapToMarker(image, area.topLeft(), at);
+    if (!centre || !own)
+        return centre;
+    return m_source->fromOriginal(*centre);
 }
 
 } // namespace qm

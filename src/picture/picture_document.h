@@ -34,8 +34,9 @@ public:
     // The picture's own pixels of `rect` (clipped to the picture) as RGB32 or ARGB32; null
     // outside the picture or when they cannot be read.
     QImage region(const QRect &rect) const;
-    // The centre of the marker near `pointed` (picture pixels), from the picture's own pixels;
-    // empty when nothing stands out there.
+    // The centre of the marker near `pointed` (picture pixels), from the picture's own pixels
+    // (a levelled picture's as loaded, the centre turned along); empty when nothing stands out
+    // there.
     std::optional<QPointF> markerCentre(QPointF pointed) const;
 
 private:

@@ -3,6 +3,7 @@
 #include "levelling/turned_source.h"
 #include "picture/image_source.h"
 #include "picture/marker_snap.h"
+#include "picture/picture_document.h"
 
 #include <QPainter>
 #include <QTest>
@@ -156,6 +157,45 @@ private slots:
         }
     }
 
+    // Snapping on a levelled picture measures the pixels as loaded: the resampled ones would
+    // move a small dot's centre by up to a few hundredths of a pixel.
+    void levelledMarkerCentreIsExact_data() {
+        QTest::addColumn<double>("degrees");
+        QTest::addColumn<bool>("shownReduced");
+        QTest::newRow("0.4, held whole") << 0.4 << false;
+        QTest::newRow("1, held whole") << 1.0 << false;
+        QTest::newRow("-3, held whole") << -3.0 << false;
+        QTest::newRow("1, shown reduced") << 1.0 << true;
+    }
+    void levelledMarkerCentreIsExact() {
+        QFETCH(double, degrees);
+        QFETCH(bool, shownReduced);
+        QImage image = paper(QSize(600, 400));
+        QList<QPointF> centres;
+        for (int i = 0; i < 24; ++i)
+            centres.append(QPointF(40.13 + 22.37 * i, 60.71 + 11.29 * i));
+        for (const QPointF &c : centres)
+            dot(image, c, 5, Qt::black);
+        LoadedPicture loaded{image, image.size(), nullptr};
+        if (shownReduced) {
+            loaded.image =
+                image.scaled(image.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            loaded.full = std::make_shared<ImageSource>(image);
+        }
+        const PictureDocument levelled(levelPicture(loaded, degrees));
+        const LevelTurn turn(image.size(), degrees);
+        // The reading on the levelled picture is the one on the picture as loaded, turned.
+        double worst = 0;
+        for (const QPointF &c : centres) {
+            const std::optional<QPointF> unturned = snapIn(image, c + QPointF(1, -1));
+            const std::optional<QPointF> found =
+                levelled.markerCentre(turn.toLevelled(c) + QPointF(1, -1));
+            QVERIFY(unturned && found);
+            worst = std::max(worst, QLineF(*found, turn.toLevelled(*unturned)).length());
+        }
+        QVERIFY2(worst <= 1e-6, qPrintable(QStringLiteral("%1 px off").arg(worst)));
+    }
+
     void regionsJoinWithoutSeams() {
         // Requests larger than a block, at odd places, agree with the whole picture's pixels.
         QImage image = paper(QSize(1300, 900));
@@ -227,11 +267,14 @@ private slots:
             dot(image, QPointF(50.3 * i + 20, 37.1 * i + 30), 8, QColor(20 * i, 40, 200));
         const LoadedPicture loaded{image, image.size(), nullptr};
         const LoadedPicture level = levelPicture(loaded, -1.7);
-        QVERIFY(!level.full);
         QCOMPARE(level.pixelSize, image.size());
         const TurnedSource turned(std::make_shared<ImageSource>(image), -1.7,
                                   backgroundColour(image));
         QCOMPARE(level.image, turned.region(QRect(QPoint(), image.size())));
+        // Its own pixels are those turned pixels, read through a source that knows the
+        // picture as loaded.
+        QVERIFY(level.full && level.full->original());
+        QCOMPARE(level.full->region(QRect(QPoint(), image.size())), level.image);
     }
 
     void reducedShownCopyTurnsAsThePicture() {
