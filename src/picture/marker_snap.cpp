@@ -287,6 +287,7 @@ CoverageMap coverageMap(const std::vector<QRgb> &pixels, const Lines &lines, int
         return 0.0f;
     };
     std::vector<std::vector<float>> shown(size_t(lines.runs)), passed(size_t(lines.runs));
+    std::vector<std::vector<int>> along(size_t(lines.runs)); // where along the line, per sample
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const size_t i = size_t(y) * size_t(w) + size_t(x);
@@ -300,26 +301,37 @@ CoverageMap coverageMap(const std::vector<QRgb> &pixels, const Lines &lines, int
                     continue;
                 shown[size_t(run)].push_back(map.hidden[i] ? 0.0f : map.values[i]);
                 passed[size_t(run)].push_back(through(i));
+                along[size_t(run)].push_back(horizontal ? x : y);
             }
         }
     // Per run: 1 shows the marker as it is, 0 hides it, a share in between lets it through.
     // Whether a line lies over the marker, its runs tell together: a line crossing it at
-    // fewer than a few pixels (a thin marker) cannot tell, and lies below, as grid lines lie
-    // below the data. Below a line the marker shows whole; a line over it, even a faint one,
-    // takes some away.
+    // fewer than a few places along it cannot tell, and lies below, as grid lines lie below the
+    // data: an anti-aliased line's two rows crossing a ring's hole count as two places, not
+    // four, and the ring's curve above and below the hole says nothing of what the line hides.
+    // Below a line the marker shows whole; a line over it, even a faint one, takes some away.
     auto middle = [](std::vector<float> v) {
         std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
         return v[v.size() / 2];
     };
     std::vector<std::vector<float>> shownByLine(size_t(lines.runs));
+    std::vector<std::vector<int>> placesByLine(size_t(lines.runs));
     for (int run = 0; run < lines.runs; ++run) {
-        std::vector<float> &all = shownByLine[size_t(lines.line[size_t(run)])];
-        all.insert(all.end(), shown[size_t(run)].begin(), shown[size_t(run)].end());
+        const size_t l = size_t(lines.line[size_t(run)]);
+        shownByLine[l].insert(shownByLine[l].end(), shown[size_t(run)].begin(),
+                              shown[size_t(run)].end());
+        placesByLine[l].insert(placesByLine[l].end(), along[size_t(run)].begin(),
+                               along[size_t(run)].end());
+    }
+    for (std::vector<int> &places : placesByLine) {
+        std::sort(places.begin(), places.end());
+        places.erase(std::unique(places.begin(), places.end()), places.end());
     }
     std::vector<float> share(size_t(lines.runs), 1.0f);
     for (int run = 0; run < lines.runs; ++run) {
-        const std::vector<float> &all = shownByLine[size_t(lines.line[size_t(run)])];
-        if (all.size() < 3 || middle(all) >= 0.95f || passed[size_t(run)].empty())
+        const size_t l = size_t(lines.line[size_t(run)]);
+        const std::vector<float> &all = shownByLine[l];
+        if (placesByLine[l].size() < 3 || middle(all) >= 0.95f || passed[size_t(run)].empty())
             continue;
         const float s = middle(passed[size_t(run)]);
         share[size_t(run)] = s >= 0.25f ? std::min(s, 1.0f) : 0.0f;
