@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 
 namespace qm {
 namespace {
@@ -208,29 +209,39 @@ Weighed weighed(float r, float g, float b) {
     return {y, kColourWeight * (b - y), kColourWeight * (r - y)};
 }
 
-// Coverage of `p` by `colour` over `below`. Another colour (further than the tolerance in RGB
-// from the mix of the two) hides what lies below it, and so does a line of the marker's own
-// colour.
-Coverage coverageOf(QRgb p, QRgb below, QRgb colour, float tolerance2) {
-    const float vr = float(qRed(colour) - qRed(below));
-    const float vg = float(qGreen(colour) - qGreen(below));
-    const float vb = float(qBlue(colour) - qBlue(below));
-    const float vv = vr * vr + vg * vg + vb * vb;
-    if (vv < float(kMinContrast * kMinContrast))
-        return {0, Coverage::SameColour};
-    const float dr = float(qRed(p) - qRed(below));
-    const float dg = float(qGreen(p) - qGreen(below));
-    const float db = float(qBlue(p) - qBlue(below));
-    const float dot = dr * vr + dg * vg + db * vb;
-    const float residual2 = dr * dr + dg * dg + db * db - dot * dot / vv;
-    const Weighed v = weighed(vr, vg, vb), d = weighed(dr, dg, db);
-    const float share =
-        (d.y * v.y + d.cb * v.cb + d.cr * v.cr) / (v.y * v.y + v.cb * v.cb + v.cr * v.cr);
-    // Not cut at 1: a thin marker's colour comes from pixels it covers only in part, and
-    // cutting the ones it covers more would weigh its sides unevenly.
-    return {std::clamp(share, 0.0f, 2.0f),
-            residual2 <= tolerance2 ? Coverage::Shown : Coverage::OtherColour};
-}
+// Coverage of a pixel by `colour` over `below`. Another colour (further than the tolerance in
+// RGB from the mix of the two) hides what lies below it, and so does a line of the marker's own
+// colour. What depends on `below` alone is worked out once for all the pixels over it.
+class CoverageOver {
+public:
+    CoverageOver(QRgb below, QRgb colour)
+        : m_below(below), m_vr(float(qRed(colour) - qRed(below))),
+          m_vg(float(qGreen(colour) - qGreen(below))), m_vb(float(qBlue(colour) - qBlue(below))),
+          m_vv(m_vr * m_vr + m_vg * m_vg + m_vb * m_vb), m_v(weighed(m_vr, m_vg, m_vb)),
+          m_vw(m_v.y * m_v.y + m_v.cb * m_v.cb + m_v.cr * m_v.cr) {}
+    QRgb below() const { return m_below; }
+    Coverage of(QRgb p, float tolerance2) const {
+        if (m_vv < float(kMinContrast * kMinContrast))
+            return {0, Coverage::SameColour};
+        const float dr = float(qRed(p) - qRed(m_below));
+        const float dg = float(qGreen(p) - qGreen(m_below));
+        const float db = float(qBlue(p) - qBlue(m_below));
+        const float dot = dr * m_vr + dg * m_vg + db * m_vb;
+        const float residual2 = dr * dr + dg * dg + db * db - dot * dot / m_vv;
+        const Weighed d = weighed(dr, dg, db);
+        const float share = (d.y * m_v.y + d.cb * m_v.cb + d.cr * m_v.cr) / m_vw;
+        // Not cut at 1: a thin marker's colour comes from pixels it covers only in part, and
+        // cutting the ones it covers more would weigh its sides unevenly.
+        return {std::clamp(share, 0.0f, 2.0f),
+                residual2 <= tolerance2 ? Coverage::Shown : Coverage::OtherColour};
+    }
+
+private:
+    QRgb m_below;
+    float m_vr, m_vg, m_vb, m_vv;
+    Weighed m_v;
+    float m_vw;
+};
 
 // Why a pixel on the lines `row` and `column` (-1: none) is hidden by them.
 char hiddenBy(int row, int column) {
@@ -246,9 +257,13 @@ CoverageMap coverageMap(const std::vector<QRgb> &pixels, const Lines &lines, int
     map.values.resize(pixels.size());
     map.hidden.resize(pixels.size());
     const float tolerance2 = tolerance * tolerance;
+    const CoverageOver overPaper(paper, colour);
+    std::optional<CoverageOver> overLine;
     for (size_t i = 0; i < pixels.size(); ++i) {
-        const QRgb below = lines.colour[i] ? lines.colour[i] : paper;
-        const Coverage c = coverageOf(pixels[i], below, colour, tolerance2);
+        const QRgb line = lines.colour[i];
+        if (line && (!overLine || overLine->below() != line))
+            overLine.emplace(line, colour);
+        const Coverage c = (line ? *overLine : overPaper).of(pixels[i], tolerance2);
         map.values[i] = c.value;
         map.hidden[i] = c.hidden == Coverage::SameColour ? hiddenBy(lines.row[i], lines.column[i])
                         : c.hidden == Coverage::Shown    ? char(CoverageMap::Shown)
