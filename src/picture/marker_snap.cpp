@@ -1,6 +1,7 @@
 #include "picture/marker_snap.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <optional>
@@ -478,10 +479,17 @@ CoverageMap markerCoverage(const QImage &picture, QRect window, QRgb colour, QRg
     // Even the faint edge rows of a grid line would pull a centroid that is taken over a
     // few pixels beside a marker: they are lines too, as far as the paper's own noise (grain,
     // compression) lets them be told from it.
-    std::vector<int> spread(pixels.size());
-    for (size_t i = 0; i < pixels.size(); ++i)
-        spread[i] = l1(pixels[i], paper);
-    const int faint = std::max(6, 3 * median(spread));
+    // The median distance from the paper, counted rather than sorted: it takes 766 values.
+    std::array<int, 3 * 255 + 1> count{};
+    for (const QRgb p : pixels)
+        ++count[size_t(l1(p, paper))];
+    int middle = 0;
+    for (size_t seen = 0, half = pixels.size() / 2;; ++middle) {
+        seen += size_t(count[size_t(middle)]);
+        if (seen > half)
+            break;
+    }
+    const int faint = std::max(6, 3 * middle);
     return coverageMap(pixels, linesThrough(pixels, w, h, paper, faint, lineLength), w, h, paper,
                        colour | 0xff000000u, float(tolerance));
 }
