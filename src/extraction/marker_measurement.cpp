@@ -5,7 +5,9 @@
 #include <QRect>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
+#include <type_traits>
 
 namespace qm {
 namespace {
@@ -74,7 +76,7 @@ private:
 };
 
 // Calls `f(index, x, y)` for each pixel of `map` within `reach` of one of `centres` (map
-// pixels) that is not hidden.
+// pixels) that is not hidden, row by row; an `f` that returns false stops it.
 template <typename F>
 void forPixelsNear(const CoverageMap &map, const std::vector<QPointF> &centres, double reach, F f) {
     if (centres.empty())
@@ -125,8 +127,14 @@ void forPixelsNear(const CoverageMap &map, const std::vector<QPointF> &centres, 
                 const double dx = px - rows[k].x;
                 near = dx * dx + rows[k].dy2 <= reach2;
             }
-            if (near)
+            if (!near)
+                continue;
+            if constexpr (std::is_same_v<decltype(f(i, x, y)), bool>) {
+                if (!f(i, x, y))
+                    return;
+            } else {
                 f(i, x, y);
+            }
         }
     }
 }
@@ -149,12 +157,15 @@ float patternAt(const std::vector<PlacedPattern> &patterns, int x, int y) {
 
 // How far the coverage lies from the sample's pattern at `centres`: the sum of the squared
 // differences around them.
+// Once the sum reaches `enough` it is no better than that, and the rest is not added.
 double misfit(const CoverageMap &map, const std::vector<QPointF> &centres,
-              const std::vector<PlacedPattern> &patterns, const FoundMarker &sample) {
+              const std::vector<PlacedPattern> &patterns, const FoundMarker &sample,
+              double enough = std::numeric_limits<double>::infinity()) {
     double sum = 0;
     forPixelsNear(map, centres, sample.reach + 1.5, [&](size_t i, int x, int y) {
         const double d = map.values[i] - patternAt(patterns, x, y);
         sum += d * d;
+        return sum < enough;
     });
     return sum;
 }
@@ -176,7 +187,8 @@ void fit(const CoverageMap &map, std::vector<QPointF> &centres, size_t movable,
                     centres[k] += step * move;
                     spare.place(sample, centres[k]);
                     std::swap(patterns[k], spare);
-                    const double e = misfit(map, centres, patterns, sample);
+                    // A move is taken only if it fits better than the best so far.
+                    const double e = misfit(map, centres, patterns, sample, least);
                     if (e < least) {
                         least = e;
                         better = true;
