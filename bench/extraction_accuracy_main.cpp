@@ -5,7 +5,7 @@
 // sample; every found centre is matched to the true centres.
 //   qm_extraction_accuracy               the table, then the 12000 x 9000 run in a fresh process
 //   qm_extraction_accuracy big FOLDER    the 12000 x 9000 run alone, its time and memory
-//   qm_extraction_accuracy fresh         a 4000 x 3000 chart in a fresh process: the first run
+//   qm_extraction_accuracy fresh [KIND]  4000 x 3000 charts in a fresh process: the first run
 //                                        and the repeated ones apart
 #include "drawn_markers.h"
 #include "extraction/marker_extraction.h"
@@ -257,9 +257,11 @@ long minorFaults() {
 
 // A 4000 x 3000 chart of each marker kind 7 px across, as PNG, in this process: the first run
 // pays whatever a process pays once, the repeated ones show what is left. Minor page faults
-// tell memory newly taken from the system.
-int runFresh() {
+// tell memory newly taken from the system. `only` (a kind's name) takes that kind alone.
+int runFresh(const QString &only) {
     for (const Kind kind : {Kind::Disc, Kind::Ring, Kind::PixelPlus}) {
+        if (!only.isEmpty() && only != QLatin1String(nameOf(kind)))
+            continue;
         const Chart chart = drawChart(QSize(4000, 3000), kind, 7, QColor(200, 0, 0), 11);
         const QImage picture = encoded(chart.image, "PNG", 0);
         std::printf("4000 x 3000 PNG, %s:", nameOf(kind));
@@ -283,7 +285,7 @@ int main(int argc, char **argv) {
     if (args.value(1) == QLatin1String("big"))
         return runBig(args.value(2));
     if (args.value(1) == QLatin1String("fresh"))
-        return runFresh();
+        return runFresh(args.value(2));
 
     const QList<Kind> kinds{Kind::Disc,     Kind::Ring,         Kind::Square,
                             Kind::Triangle, Kind::Diamond,      Kind::Saltire,
