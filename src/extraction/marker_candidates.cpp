@@ -207,7 +207,17 @@ std::vector<Shape> withoutLines(const Shape &s, const QImage &band, const FoundM
         size_t to = from;
         while (to < spots.size() && QPoint(spots[to].x / kTile, spots[to].y / kTile) == tile)
             ++to;
+        // Lines through the blob's pixels in this tile show within a line's length of them:
+        // a marker-sized blob needs no more than that around it, an axis the whole tile.
+        int x0 = spots[from].x, x1 = x0, y0 = spots[from].y, y1 = y0;
+        for (size_t k = from; k < to; ++k) {
+            x0 = std::min(x0, spots[k].x);
+            x1 = std::max(x1, spots[k].x);
+            y0 = std::min(y0, spots[k].y);
+            y1 = std::max(y1, spots[k].y);
+        }
         const QRect window = QRect(tile * kTile, QSize(kTile, kTile))
+                                 .intersected(QRect(QPoint(x0, y0), QPoint(x1, y1)))
                                  .adjusted(-length, -length, length, length)
                                  .intersected(band.rect());
         const CoverageMap map =
