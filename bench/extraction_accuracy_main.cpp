@@ -5,6 +5,8 @@
 // sample; every found centre is matched to the true centres.
 //   qm_extraction_accuracy               the table, then the 12000 x 9000 run in a fresh process
 //   qm_extraction_accuracy big FOLDER    the 12000 x 9000 run alone, its time and memory
+//   qm_extraction_accuracy fresh [KIND]  4000 x 3000 charts in a fresh process: the first run
+//                                        and the repeated ones apart
 #include "drawn_markers.h"
 #include "extraction/marker_extraction.h"
 #include "picture/image_source.h"
@@ -24,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace {
 
@@ -246,6 +249,34 @@ int runBig(const QString &folder) {
     return 0;
 }
 
+long minorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// A 4000 x 3000 chart of each marker kind 7 px across, as PNG, in this process: the first run
+// pays whatever a process pays once, the repeated ones show what is left. Minor page faults
+// tell memory newly taken from the system. `only` (a kind's name) takes that kind alone.
+int runFresh(const QString &only) {
+    for (const Kind kind : {Kind::Disc, Kind::Ring, Kind::PixelPlus}) {
+        if (!only.isEmpty() && only != QLatin1String(nameOf(kind)))
+            continue;
+        const Chart chart = drawChart(QSize(4000, 3000), kind, 7, QColor(200, 0, 0), 11);
+        const QImage picture = encoded(chart.image, "PNG", 0);
+        std::printf("4000 x 3000 PNG, %s:", nameOf(kind));
+        for (int i = 0; i < 4; ++i) {
+            const long faults = minorFaults();
+            const Score s = run(chart, picture, 7);
+            std::printf(" %lld ms (%ld faults)", static_cast<long long>(s.ms),
+                        minorFaults() - faults);
+        }
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -253,6 +284,8 @@ int main(int argc, char **argv) {
     const QStringList args = app.arguments();
     if (args.value(1) == QLatin1String("big"))
         return runBig(args.value(2));
+    if (args.value(1) == QLatin1String("fresh"))
+        return runFresh(args.value(2));
 
     const QList<Kind> kinds{Kind::Disc,     Kind::Ring,         Kind::Square,
                             Kind::Triangle, Kind::Diamond,      Kind::Saltire,

@@ -207,7 +207,17 @@ std::vector<Shape> withoutLines(const Shape &s, const QImage &band, const FoundM
         size_t to = from;
         while (to < spots.size() && QPoint(spots[to].x / kTile, spots[to].y / kTile) == tile)
             ++to;
+        // Lines through the blob's pixels in this tile show within a line's length of them:
+        // a marker-sized blob needs no more than that around it, an axis the whole tile.
+        int x0 = spots[from].x, x1 = x0, y0 = spots[from].y, y1 = y0;
+        for (size_t k = from; k < to; ++k) {
+            x0 = std::min(x0, spots[k].x);
+            x1 = std::max(x1, spots[k].x);
+            y0 = std::min(y0, spots[k].y);
+            y1 = std::max(y1, spots[k].y);
+        }
         const QRect window = QRect(tile * kTile, QSize(kTile, kTile))
+                                 .intersected(QRect(QPoint(x0, y0), QPoint(x1, y1)))
                                  .adjusted(-length, -length, length, length)
                                  .intersected(band.rect());
         const CoverageMap map =
@@ -285,19 +295,25 @@ std::vector<QPointF> markerCandidates(const QImage &band, QPoint origin, const F
     const int64_t vv = int64_t(vr) * vr + int64_t(vg) * vg + int64_t(vb) * vb;
     if (vv < 24 * 24)
         return out;
-    const int64_t least = int64_t(std::ceil(double(kBody) * double(vv)));
+    // Within 32 bits: a channel difference times another stays below 2^16, three of them
+    // below 2^18.
+    const int least = int(std::ceil(double(kBody) * double(vv)));
     const int64_t tolerance2vv = int64_t(tolerance) * tolerance * vv;
+    const QRgb paper = sample.background & 0xffffffu;
     std::vector<Spot> spots;
     for (int y = 0; y < h; ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(band.constScanLine(y));
         for (int x = 0; x < w; ++x) {
             const QRgb p = line[x];
+            // Most of a chart is bare paper.
+            if ((p & 0xffffffu) == paper)
+                continue;
             const int dr = qRed(p) - pr, dg = qGreen(p) - pg, db = qBlue(p) - pb;
-            const int64_t dot = int64_t(dr) * vr + int64_t(dg) * vg + int64_t(db) * vb;
+            const int dot = dr * vr + dg * vg + db * vb;
             if (dot < least)
                 continue;
             const int64_t dd = int64_t(dr) * dr + int64_t(dg) * dg + int64_t(db) * db;
-            if (dd * vv - dot * dot > tolerance2vv)
+            if (dd * vv - int64_t(dot) * dot > tolerance2vv)
                 continue;
             spots.push_back({x, y, float(std::min<int64_t>(dot, 2 * vv)) / float(vv)});
         }

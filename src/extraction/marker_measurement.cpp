@@ -5,7 +5,9 @@
 #include <QRect>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
+#include <type_traits>
 
 namespace qm {
 namespace {
@@ -18,7 +20,10 @@ double distance2(QPointF a, QPointF b) {
 // each map pixel, interpolated once for the placement's fraction of a pixel.
 class PlacedPattern {
 public:
-    PlacedPattern(const FoundMarker &sample, QPointF centre) {
+    PlacedPattern() = default;
+    PlacedPattern(const FoundMarker &sample, QPointF centre) { place(sample, centre); }
+    // Places the pattern anew, in the memory it already has.
+    void place(const FoundMarker &sample, QPointF centre) {
         const int side = 2 * sample.patchRadius + 1;
         // Map pixel x lies at patch position x + shift (between patch pixels).
         const QPointF shift = sample.centre - centre -
@@ -26,27 +31,40 @@ public:
                                       std::floor(sample.centre.y()) - sample.patchRadius);
         const int fx = int(std::floor(shift.x())), fy = int(std::floor(shift.y()));
         const float tx = float(shift.x() - fx), ty = float(shift.y() - fy);
+        const float sx = 1 - tx, sy = 1 - ty;
         m_left = -1 - fx;
         m_top = -1 - fy;
         m_side = side + 1;
-        m_values.assign(size_t(m_side) * size_t(m_side), 0.0f);
-        auto v = [&](int x, int y) {
-            if (x < 0 || y < 0 || x >= side || y >= side)
-                return 0.0f;
-            return sample.patch[size_t(y) * size_t(side) + size_t(x)];
-        };
-        for (int y = 0; y < m_side; ++y)
-            for (int x = 0; x < m_side; ++x) {
-                const int px = x - 1, py = y - 1; // patch pixel at or left of the position
-                m_values[size_t(y) * size_t(m_side) + size_t(x)] =
-                    (1 - ty) * ((1 - tx) * v(px, py) + tx * v(px + 1, py)) +
-                    ty * ((1 - tx) * v(px, py + 1) + tx * v(px + 1, py + 1));
+        const size_t n = size_t(m_side);
+        // First along x, each patch row and the empty rows above and below the patch: row r
+        // of the blend holds patch row r - 1, and its value x lies between patch pixels x - 1
+        // and x.
+        m_blend.resize((n + 1) * n);
+        for (int r = -1; r <= side; ++r) {
+            float *out = m_blend.data() + size_t(r + 1) * n;
+            if (r < 0 || r >= side) {
+                std::fill(out, out + n, 0.0f);
+                continue;
             }
+            const float *in = sample.patch.data() + size_t(r) * size_t(side);
+            out[0] = sx * 0.0f + tx * in[0];
+            for (int x = 1; x < side; ++x)
+                out[x] = sx * in[x - 1] + tx * in[x];
+            out[side] = sx * in[side - 1] + tx * 0.0f;
+        }
+        // Then along y.
+        m_values.resize(n * n);
+        for (size_t y = 0; y < n; ++y) {
+            const float *above = m_blend.data() + y * n, *below = above + n;
+            float *out = m_values.data() + y * n;
+            for (size_t x = 0; x < n; ++x)
+                out[x] = sy * above[x] + ty * below[x];
+        }
     }
     // The pattern's value at map pixel (x, y).
     float at(int x, int y) const {
-        const int px = x - m_left, py = y - m_top;
-        if (px < 0 || py < 0 || px >= m_side || py >= m_side)
+        const unsigned px = unsigned(x - m_left), py = unsigned(y - m_top);
+        if (px >= unsigned(m_side) || py >= unsigned(m_side))
             return 0;
         return m_values[size_t(py) * size_t(m_side) + size_t(px)];
     }
@@ -54,10 +72,11 @@ public:
 private:
     int m_left = 0, m_top = 0, m_side = 0;
     std::vector<float> m_values;
+    std::vector<float> m_blend; // room for placing
 };
 
 // Calls `f(index, x, y)` for each pixel of `map` within `reach` of one of `centres` (map
-// pixels) that is not hidden.
+// pixels) that is not hidden, row by row; an `f` that returns false stops it.
 template <typename F>
 void forPixelsNear(const CoverageMap &map, const std::vector<QPointF> &centres, double reach, F f) {
     if (centres.empty())
@@ -69,18 +88,55 @@ void forPixelsNear(const CoverageMap &map, const std::vector<QPointF> &centres, 
     const int x1 = std::min(map.width - 1, int(std::ceil(around.right())));
     const int y0 = std::max(0, int(std::floor(around.top())));
     const int y1 = std::min(map.height - 1, int(std::ceil(around.bottom())));
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-            const size_t i = size_t(y) * size_t(map.width) + size_t(x);
+    const double reach2 = reach * reach;
+    // Per row, each centre's squared distance across the rows, and the columns it can reach.
+    struct Row {
+        double x, dy2;
+        int from, to;
+    };
+    std::vector<Row> rows(centres.size());
+    for (int y = y0; y <= y1; ++y) {
+        const double py = y + 0.5;
+        size_t count = 0;
+        for (const QPointF c : centres) {
+            const double dy = py - c.y();
+            if (dy * dy > reach2)
+                continue;
+            // A pixel further than reach + 1 along the row is beyond reach whatever rounding
+            // does to the exact test below.
+            rows[count++] = {c.x(), dy * dy, int(std::floor(c.x() - reach)) - 1,
+                             int(std::ceil(c.x() + reach)) + 1};
+        }
+        if (count == 0)
+            continue;
+        int from = x1, to = x0;
+        for (size_t k = 0; k < count; ++k) {
+            from = std::min(from, rows[k].from);
+            to = std::max(to, rows[k].to);
+        }
+        from = std::max(from, x0);
+        to = std::min(to, x1);
+        const size_t line = size_t(y) * size_t(map.width);
+        for (int x = from; x <= to; ++x) {
+            const size_t i = line + size_t(x);
             if (map.hidden[i])
                 continue;
-            const QPointF at(x + 0.5, y + 0.5);
-            const bool near = std::any_of(centres.begin(), centres.end(), [&](QPointF c) {
-                return distance2(at, c) <= reach * reach;
-            });
-            if (near)
+            const double px = x + 0.5;
+            bool near = false;
+            for (size_t k = 0; k < count && !near; ++k) {
+                const double dx = px - rows[k].x;
+                near = dx * dx + rows[k].dy2 <= reach2;
+            }
+            if (!near)
+                continue;
+            if constexpr (std::is_same_v<decltype(f(i, x, y)), bool>) {
+                if (!f(i, x, y))
+                    return;
+            } else {
                 f(i, x, y);
+            }
         }
+    }
 }
 
 std::vector<PlacedPattern> placed(const FoundMarker &sample, const std::vector<QPointF> &centres) {
@@ -101,12 +157,15 @@ float patternAt(const std::vector<PlacedPattern> &patterns, int x, int y) {
 
 // How far the coverage lies from the sample's pattern at `centres`: the sum of the squared
 // differences around them.
+// Once the sum reaches `enough` it is no better than that, and the rest is not added.
 double misfit(const CoverageMap &map, const std::vector<QPointF> &centres,
-              const std::vector<PlacedPattern> &patterns, const FoundMarker &sample) {
+              const std::vector<PlacedPattern> &patterns, const FoundMarker &sample,
+              double enough = std::numeric_limits<double>::infinity()) {
     double sum = 0;
     forPixelsNear(map, centres, sample.reach + 1.5, [&](size_t i, int x, int y) {
         const double d = map.values[i] - patternAt(patterns, x, y);
         sum += d * d;
+        return sum < enough;
     });
     return sum;
 }
@@ -118,6 +177,7 @@ void fit(const CoverageMap &map, std::vector<QPointF> &centres, size_t movable,
     std::vector<PlacedPattern> patterns = placed(sample, centres);
     double least = misfit(map, centres, patterns, sample);
     const QPointF moves[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    PlacedPattern spare; // a trial placement, then the one it replaced
     for (double step = 0.5; step >= 0.06; step /= 2) {
         for (int pass = 0; pass < 3; ++pass) {
             bool better = false;
@@ -125,15 +185,16 @@ void fit(const CoverageMap &map, std::vector<QPointF> &centres, size_t movable,
                 for (const QPointF move : moves) {
                     const QPointF was = centres[k];
                     centres[k] += step * move;
-                    PlacedPattern before = std::move(patterns[k]);
-                    patterns[k] = PlacedPattern(sample, centres[k]);
-                    const double e = misfit(map, centres, patterns, sample);
+                    spare.place(sample, centres[k]);
+                    std::swap(patterns[k], spare);
+                    // A move is taken only if it fits better than the best so far.
+                    const double e = misfit(map, centres, patterns, sample, least);
                     if (e < least) {
                         least = e;
                         better = true;
                     } else {
                         centres[k] = was;
-                        patterns[k] = std::move(before);
+                        std::swap(patterns[k], spare);
                     }
                 }
             if (!better)

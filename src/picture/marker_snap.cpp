@@ -1,8 +1,10 @@
 #include "picture/marker_snap.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
+#include <optional>
 
 namespace qm {
 namespace {
@@ -208,29 +210,39 @@ Weighed weighed(float r, float g, float b) {
     return {y, kColourWeight * (b - y), kColourWeight * (r - y)};
 }
 
-// Coverage of `p` by `colour` over `below`. Another colour (further than the tolerance in RGB
-// from the mix of the two) hides what lies below it, and so does a line of the marker's own
-// colour.
-Coverage coverageOf(QRgb p, QRgb below, QRgb colour, float tolerance2) {
-    const float vr = float(qRed(colour) - qRed(below));
-    const float vg = float(qGreen(colour) - qGreen(below));
-    const float vb = float(qBlue(colour) - qBlue(below));
-    const float vv = vr * vr + vg * vg + vb * vb;
-    if (vv < float(kMinContrast * kMinContrast))
-        return {0, Coverage::SameColour};
-    const float dr = float(qRed(p) - qRed(below));
-    const float dg = float(qGreen(p) - qGreen(below));
-    const float db = float(qBlue(p) - qBlue(below));
-    const float dot = dr * vr + dg * vg + db * vb;
-    const float residual2 = dr * dr + dg * dg + db * db - dot * dot / vv;
-    const Weighed v = weighed(vr, vg, vb), d = weighed(dr, dg, db);
-    const float share =
-        (d.y * v.y + d.cb * v.cb + d.cr * v.cr) / (v.y * v.y + v.cb * v.cb + v.cr * v.cr);
-    // Not cut at 1: a thin marker's colour comes from pixels it covers only in part, and
-    // cutting the ones it covers more would weigh its sides unevenly.
-    return {std::clamp(share, 0.0f, 2.0f),
-            residual2 <= tolerance2 ? Coverage::Shown : Coverage::OtherColour};
-}
+// Coverage of a pixel by `colour` over `below`. Another colour (further than the tolerance in
+// RGB from the mix of the two) hides what lies below it, and so does a line of the marker's own
+// colour. What depends on `below` alone is worked out once for all the pixels over it.
+class CoverageOver {
+public:
+    CoverageOver(QRgb below, QRgb colour)
+        : m_below(below), m_vr(float(qRed(colour) - qRed(below))),
+          m_vg(float(qGreen(colour) - qGreen(below))), m_vb(float(qBlue(colour) - qBlue(below))),
+          m_vv(m_vr * m_vr + m_vg * m_vg + m_vb * m_vb), m_v(weighed(m_vr, m_vg, m_vb)),
+          m_vw(m_v.y * m_v.y + m_v.cb * m_v.cb + m_v.cr * m_v.cr) {}
+    QRgb below() const { return m_below; }
+    Coverage of(QRgb p, float tolerance2) const {
+        if (m_vv < float(kMinContrast * kMinContrast))
+            return {0, Coverage::SameColour};
+        const float dr = float(qRed(p) - qRed(m_below));
+        const float dg = float(qGreen(p) - qGreen(m_below));
+        const float db = float(qBlue(p) - qBlue(m_below));
+        const float dot = dr * m_vr + dg * m_vg + db * m_vb;
+        const float residual2 = dr * dr + dg * dg + db * db - dot * dot / m_vv;
+        const Weighed d = weighed(dr, dg, db);
+        const float share = (d.y * m_v.y + d.cb * m_v.cb + d.cr * m_v.cr) / m_vw;
+        // Not cut at 1: a thin marker's colour comes from pixels it covers only in part, and
+        // cutting the ones it covers more would weigh its sides unevenly.
+        return {std::clamp(share, 0.0f, 2.0f),
+                residual2 <= tolerance2 ? Coverage::Shown : Coverage::OtherColour};
+    }
+
+private:
+    QRgb m_below;
+    float m_vr, m_vg, m_vb, m_vv;
+    Weighed m_v;
+    float m_vw;
+};
 
 // Why a pixel on the lines `row` and `column` (-1: none) is hidden by them.
 char hiddenBy(int row, int column) {
@@ -246,9 +258,13 @@ CoverageMap coverageMap(const std::vector<QRgb> &pixels, const Lines &lines, int
     map.values.resize(pixels.size());
     map.hidden.resize(pixels.size());
     const float tolerance2 = tolerance * tolerance;
+    const CoverageOver overPaper(paper, colour);
+    std::optional<CoverageOver> overLine;
     for (size_t i = 0; i < pixels.size(); ++i) {
-        const QRgb below = lines.colour[i] ? lines.colour[i] : paper;
-        const Coverage c = coverageOf(pixels[i], below, colour, tolerance2);
+        const QRgb line = lines.colour[i];
+        if (line && (!overLine || overLine->below() != line))
+            overLine.emplace(line, colour);
+        const Coverage c = (line ? *overLine : overPaper).of(pixels[i], tolerance2);
         map.values[i] = c.value;
         map.hidden[i] = c.hidden == Coverage::SameColour ? hiddenBy(lines.row[i], lines.column[i])
                         : c.hidden == Coverage::Shown    ? char(CoverageMap::Shown)
@@ -287,6 +303,7 @@ CoverageMap coverageMap(const std::vector<QRgb> &pixels, const Lines &lines, int
         return 0.0f;
     };
     std::vector<std::vector<float>> shown(size_t(lines.runs)), passed(size_t(lines.runs));
+    std::vector<std::vector<int>> along(size_t(lines.runs)); // where along the line, per sample
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const size_t i = size_t(y) * size_t(w) + size_t(x);
@@ -300,26 +317,37 @@ CoverageMap coverageMap(const std::vector<QRgb> &pixels, const Lines &lines, int
                     continue;
                 shown[size_t(run)].push_back(map.hidden[i] ? 0.0f : map.values[i]);
                 passed[size_t(run)].push_back(through(i));
+                along[size_t(run)].push_back(horizontal ? x : y);
             }
         }
     // Per run: 1 shows the marker as it is, 0 hides it, a share in between lets it through.
     // Whether a line lies over the marker, its runs tell together: a line crossing it at
-    // fewer than a few pixels (a thin marker) cannot tell, and lies below, as grid lines lie
-    // below the data. Below a line the marker shows whole; a line over it, even a faint one,
-    // takes some away.
+    // fewer than a few places along it cannot tell, and lies below, as grid lines lie below the
+    // data: an anti-aliased line's two rows crossing a ring's hole count as two places, not
+    // four, and the ring's curve above and below the hole says nothing of what the line hides.
+    // Below a line the marker shows whole; a line over it, even a faint one, takes some away.
     auto middle = [](std::vector<float> v) {
         std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
         return v[v.size() / 2];
     };
     std::vector<std::vector<float>> shownByLine(size_t(lines.runs));
+    std::vector<std::vector<int>> placesByLine(size_t(lines.runs));
     for (int run = 0; run < lines.runs; ++run) {
-        std::vector<float> &all = shownByLine[size_t(lines.line[size_t(run)])];
-        all.insert(all.end(), shown[size_t(run)].begin(), shown[size_t(run)].end());
+        const size_t l = size_t(lines.line[size_t(run)]);
+        shownByLine[l].insert(shownByLine[l].end(), shown[size_t(run)].begin(),
+                              shown[size_t(run)].end());
+        placesByLine[l].insert(placesByLine[l].end(), along[size_t(run)].begin(),
+                               along[size_t(run)].end());
+    }
+    for (std::vector<int> &places : placesByLine) {
+        std::sort(places.begin(), places.end());
+        places.erase(std::unique(places.begin(), places.end()), places.end());
     }
     std::vector<float> share(size_t(lines.runs), 1.0f);
     for (int run = 0; run < lines.runs; ++run) {
-        const std::vector<float> &all = shownByLine[size_t(lines.line[size_t(run)])];
-        if (all.size() < 3 || middle(all) >= 0.95f || passed[size_t(run)].empty())
+        const size_t l = size_t(lines.line[size_t(run)]);
+        const std::vector<float> &all = shownByLine[l];
+        if (placesByLine[l].size() < 3 || middle(all) >= 0.95f || passed[size_t(run)].empty())
             continue;
         const float s = middle(passed[size_t(run)]);
         share[size_t(run)] = s >= 0.25f ? std::min(s, 1.0f) : 0.0f;
@@ -451,10 +479,17 @@ CoverageMap markerCoverage(const QImage &picture, QRect window, QRgb colour, QRg
     // Even the faint edge rows of a grid line would pull a centroid that is taken over a
     // few pixels beside a marker: they are lines too, as far as the paper's own noise (grain,
     // compression) lets them be told from it.
-    std::vector<int> spread(pixels.size());
-    for (size_t i = 0; i < pixels.size(); ++i)
-        spread[i] = l1(pixels[i], paper);
-    const int faint = std::max(6, 3 * median(spread));
+    // The median distance from the paper, counted rather than sorted: it takes 766 values.
+    std::array<int, 3 * 255 + 1> count{};
+    for (const QRgb p : pixels)
+        ++count[size_t(l1(p, paper))];
+    int middle = 0;
+    for (size_t seen = 0, half = pixels.size() / 2;; ++middle) {
+        seen += size_t(count[size_t(middle)]);
+        if (seen > half)
+            break;
+    }
+    const int faint = std::max(6, 3 * middle);
     return coverageMap(pixels, linesThrough(pixels, w, h, paper, faint, lineLength), w, h, paper,
                        colour | 0xff000000u, float(tolerance));
 }

@@ -289,24 +289,32 @@ private slots:
         QTest::addColumn<double>("width");
         QTest::addColumn<QPointF>("offset"); // of the vertical and the horizontal line
         QTest::addColumn<bool>("onTop");
+        QTest::addColumn<double>("size");
+        QTest::addColumn<QColor>("colour");
         QTest::addColumn<double>("bound");
         const QColor grid(200, 200, 200);
         QTest::newRow("grid lines through the centre")
-            << int(Kind::Disc) << grid << 1.0 << QPointF(0.2, -0.3) << false << 0.1;
+            << int(Kind::Disc) << grid << 1.0 << QPointF(0.2, -0.3) << false << 7.0 << kRed << 0.1;
         QTest::newRow("grid lines off the centre")
-            << int(Kind::Disc) << grid << 1.0 << QPointF(2.1, 1.6) << false << 0.1;
+            << int(Kind::Disc) << grid << 1.0 << QPointF(2.1, 1.6) << false << 7.0 << kRed << 0.1;
         QTest::newRow("grid lines drawn over the markers")
-            << int(Kind::Disc) << grid << 1.0 << QPointF(0.4, -0.6) << true << 0.1;
-        QTest::newRow("black axis touching")
-            << int(Kind::Disc) << QColor(Qt::black) << 2.0 << QPointF(4.6, -4.6) << false << 0.1;
+            << int(Kind::Disc) << grid << 1.0 << QPointF(0.4, -0.6) << true << 7.0 << kRed << 0.1;
+        QTest::newRow("black axis touching") << int(Kind::Disc) << QColor(Qt::black) << 2.0
+                                             << QPointF(4.6, -4.6) << false << 7.0 << kRed << 0.1;
         // What a line of the marker's own colour covers is lost; the centre comes from the
         // rest of the marker.
         QTest::newRow("lines of the marker's colour through it")
-            << int(Kind::Square) << kRed << 1.5 << QPointF(1.3, -0.8) << false << 0.15;
+            << int(Kind::Square) << kRed << 1.5 << QPointF(1.3, -0.8) << false << 7.0 << kRed
+            << 0.15;
         QTest::newRow("grid lines through an open circle")
-            << int(Kind::Ring) << grid << 1.0 << QPointF(2.8, 0.4) << false << 0.1;
+            << int(Kind::Ring) << grid << 1.0 << QPointF(2.8, 0.4) << false << 7.0 << kRed << 0.1;
         QTest::newRow("black axis through a cross")
-            << int(Kind::Saltire) << QColor(Qt::black) << 1.0 << QPointF(1.5, 1.9) << false << 0.1;
+            << int(Kind::Saltire) << QColor(Qt::black) << 1.0 << QPointF(1.5, 1.9) << false << 7.0
+            << kRed << 0.1;
+        // The line covers the ring's sides where it crosses them, and next to nothing else.
+        QTest::newRow("grid line through a small open circle")
+            << int(Kind::Ring) << QColor(215, 215, 215) << 1.0 << QPointF(2.2, -0.54) << false
+            << 5.0 << QColor(Qt::black) << 0.05;
     }
     void linesThroughAMarkerDoNotPullIt() {
         QFETCH(int, kind);
@@ -314,8 +322,9 @@ private slots:
         QFETCH(double, width);
         QFETCH(QPointF, offset);
         QFETCH(bool, onTop);
+        QFETCH(double, size);
+        QFETCH(QColor, colour);
         QFETCH(double, bound);
-        const double size = 7;
         QImage image = chartPaper(QSize(360, 260), false);
         QList<QPointF> places;
         QRandomGenerator random(static_cast<quint32>(kind));
@@ -333,11 +342,12 @@ private slots:
             drawLines();
         QList<QPointF> markers;
         for (const QPointF c : places)
-            markers << drawn::drawMarker(image, Kind(kind), c, size, kRed);
+            markers << drawn::drawMarker(image, Kind(kind), c, size, colour);
         if (onTop)
             drawLines();
         // The sample stands apart from the lines.
-        const QPointF lone = drawn::drawMarker(image, Kind(kind), QPointF(45.3, 215.6), size, kRed);
+        const QPointF lone =
+            drawn::drawMarker(image, Kind(kind), QPointF(45.3, 215.6), size, colour);
         const std::vector<QPointF> found =
             extract(image, lone + QPointF(0.4, 0.4), plotBox(image.size()));
         const Matched m = match(markers, found, 0.45 * size);

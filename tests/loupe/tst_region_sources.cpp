@@ -108,6 +108,26 @@ private slots:
         QVERIFY(qm::JpegRegionSource(path, m_picture.size()).region(r).isNull());
     }
 
+    // A region of a picture held whole shares its pixels but behaves as a copy: writing to
+    // either side leaves the other as it was, and it outlives the source.
+    void aRegionOfAPictureHeldWholeIsItsOwn() {
+        QImage original = m_picture.copy();
+        const QRect r(301, 203, 40, 30);
+        QImage region;
+        {
+            const qm::ImageSource image(original);
+            region = image.region(r);
+            QImage written = image.region(r);
+            written.fill(Qt::red);
+            QCOMPARE(image.region(r), m_picture.copy(r));
+            QCOMPARE(region, m_picture.copy(r));
+            original.fill(Qt::blue);
+            QCOMPARE(image.region(r), m_picture.copy(r));
+        }
+        QCOMPARE(region, m_picture.copy(r));
+        QCOMPARE(original.pixel(r.topLeft()), QColor(Qt::blue).rgb());
+    }
+
     // Decoders parked down the picture and reads from many threads give the same pixels as
     // one decode of the whole picture, in any order.
     void parkedDecodersReadEveryPlaceAlike() {
