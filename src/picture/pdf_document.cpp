@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -49,6 +50,9 @@ struct Watch {
     bool timedOut = false;
     bool cancelled = false;
 };
+
+// Set by tests through overrideRenderLimit; negative: none set.
+std::atomic<qint64> g_renderLimitMs{-1};
 
 bool shouldAbort(const QVariant &payload) {
     auto *watch = reinterpret_cast<Watch *>(payload.value<quintptr>());
@@ -176,6 +180,15 @@ QSizeF PdfDocument::pageSize(int page) const {
     m_sizes[size_t(page - 1)] = size;
     m_sizeKnown[size_t(page - 1)] = true;
     return size;
+}
+
+std::chrono::milliseconds PdfDocument::renderLimit() {
+    const qint64 ms = g_renderLimitMs.load();
+    return ms < 0 ? kRenderLimit : std::chrono::milliseconds(ms);
+}
+
+void PdfDocument::overrideRenderLimit(std::optional<std::chrono::milliseconds> limit) {
+    g_renderLimitMs = limit ? std::max<qint64>(0, limit->count()) : -1;
 }
 
 bool PdfDocument::fitsLimit(QSizeF points, double dpi) {
