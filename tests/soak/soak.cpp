@@ -1168,7 +1168,13 @@ private:
         if (f.size() > (qint64(512) << 20))
             fail(QStringLiteral("project %1 grew to %2 bytes").arg(path).arg(f.size()));
         const QByteArray bytes = f.readAll();
-        if (!bytes.endsWith(QByteArrayLiteral("txtAvg Ende:\\\\\r\n")))
+        // The list's end line closes a project, or the block of a levelled picture or a PDF
+        // page that follows it.
+        const bool complete =
+            bytes.endsWith(QByteArrayLiteral("txtAvg Ende:\\\\\r\n")) ||
+            (bytes.endsWith(QByteArrayLiteral("\r\nQuillmeter Ende:\\\\\r\n")) &&
+             bytes.contains(QByteArrayLiteral("txtAvg Ende:\\\\\r\n//Quillmeter Anfang:\r\n")));
+        if (!complete)
             fail(QStringLiteral("project %1 changed into %2 bytes without its end line (partial "
                                 "save)")
                      .arg(path)
