@@ -5,6 +5,7 @@
 #include "pdf_fixtures.h"
 
 #include "app/form1.h"
+#include "app/picture_view.h"
 #include "common/program_info.h"
 #include "common/ui/box_text.h"
 #include "common/ui/message_box.h"
@@ -386,6 +387,7 @@ public:
     int run() {
         m_projects = projectStamps();
         m_listText = m_list->toPlainText();
+        m_shownPicture = shownPicture();
         const qint64 deadline = g_startMs + qint64(m_opt.seconds * 1000);
         qint64 n = 0;
         for (;; ++n) {
@@ -1205,8 +1207,21 @@ private:
         m_projects = now;
     }
 
+    // What the window shows: a PDF page and its project arrive from a worker thread, so a load
+    // may replace the list during a later action.
+    QString shownPicture() const {
+        const auto *view = qobject_cast<const PictureView *>(m_picture);
+        const auto *path = m_form->findChild<QLabel *>(QStringLiteral("lblpfad"));
+        return QString::number(view ? view->picture().cacheKey() : 0) + QLatin1Char('|') +
+               (path ? path->text() : QString());
+    }
+
     // The list keeps every line it had; only the last may have grown (typing at its end).
     void checkList() {
+        const QString shown = shownPicture();
+        if (shown != m_shownPicture)
+            m_listMayShrink = true;
+        m_shownPicture = shown;
         const QString text = m_list->toPlainText();
         if (m_listMayShrink || text.startsWith(m_listText)) {
             m_listText = text;
@@ -1271,6 +1286,7 @@ private:
     QString m_note;
     bool m_listMayShrink = false;
     QString m_listText;
+    QString m_shownPicture;
     std::map<QString, FileStamp> m_projects;
     QTimer m_dialogTimer;
     bool m_answerPending = false;
