@@ -1104,21 +1104,34 @@ private:
 
     // The page chooser: opened by dropping a PDF of several pages, then arrow keys, Enter, Esc
     // and double-clicks on a page.
-    void pages() {
-        QWidget *chooser = nullptr;
+    QAbstractItemView *pageList() const {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->objectName() == QLatin1String("frmPages") && w->isVisible())
-                chooser = w;
-        auto *list =
-            chooser ? chooser->findChild<QAbstractItemView *>(QStringLiteral("lstPages")) : nullptr;
+                return w->findChild<QAbstractItemView *>(QStringLiteral("lstPages"));
+        return nullptr;
+    }
+
+    void pages() {
+        QAbstractItemView *list = pageList();
         if (!list) {
             const QString path = QDir(m_poolDir).filePath(
                 chance(50) ? QStringLiteral("pages.pdf") : QStringLiteral("two pages.pdf"));
-            m_note = QStringLiteral("drop %1").arg(path);
+            m_note = QStringLiteral("drop %1;").arg(path);
             QMimeData data;
             data.setUrls({QUrl::fromLocalFile(path)});
             deliverDrop(&data);
-            return;
+            // The document opens on a worker thread; the chooser is used once it shows. Another
+            // window open over the main one (the settings dialog) keeps the drop from opening
+            // anything, so then nothing is awaited.
+            bool alone = true;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                alone = alone && (w == m_form || !w->isVisible() || w->isMinimized());
+            QElapsedTimer wait;
+            wait.start();
+            while (alone && !(list = pageList()) && wait.elapsed() < 500)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            if (!list)
+                return;
         }
         const int what = bounded(10);
         if (what < 5) {
@@ -1131,17 +1144,17 @@ private:
                 QTest::keyClick(list, k);
             }
         } else if (what < 7) {
-            m_note = QStringLiteral("Enter");
+            m_note += QStringLiteral(" Enter");
             m_listMayShrink = true;
             QTest::keyClick(list, chance(50) ? Qt::Key_Return : Qt::Key_Enter);
         } else if (what < 8) {
-            m_note = QStringLiteral("Esc");
+            m_note += QStringLiteral(" Esc");
             QTest::keyClick(list, Qt::Key_Escape);
         } else {
             QWidget *view = list->viewport();
             const QPoint at(bounded(std::max(1, view->width())),
                             bounded(std::max(1, view->height())));
-            m_note = QStringLiteral("double-click at %1,%2").arg(at.x()).arg(at.y());
+            m_note += QStringLiteral(" double-click at %1,%2").arg(at.x()).arg(at.y());
             m_listMayShrink = true;
             QTest::mouseClick(view, Qt::LeftButton, {}, at);
             QTest::mouseDClick(view, Qt::LeftButton, {}, at);
