@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -38,6 +39,9 @@ struct Watch {
     bool timedOut = false;
     bool cancelled = false;
 };
+
+// Set by tests through overrideRenderLimit; negative: none set.
+std::atomic<qint64> g_renderLimitMs{-1};
 
 bool shouldAbort(Watch &watch) {
     if (watch.stop && *watch.stop && (*watch.stop)())
@@ -161,6 +165,15 @@ QSizeF PdfDocument::pageSize(int page) const {
     m_sizes[size_t(page - 1)] = size;
     m_sizeKnown[size_t(page - 1)] = true;
     return size;
+}
+
+std::chrono::milliseconds PdfDocument::renderLimit() {
+    const qint64 ms = g_renderLimitMs.load();
+    return ms < 0 ? kRenderLimit : std::chrono::milliseconds(ms);
+}
+
+void PdfDocument::overrideRenderLimit(std::optional<std::chrono::milliseconds> limit) {
+    g_renderLimitMs = limit ? std::max<qint64>(0, limit->count()) : -1;
 }
 
 bool PdfDocument::fitsLimit(QSizeF points, double dpi) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace qm {
@@ -38,6 +39,12 @@ public:
     static constexpr qint64 kMaxFileBytes = 512LL * 1024 * 1024;
     // A drawing that runs longer than this is abandoned.
     static constexpr std::chrono::milliseconds kRenderLimit{10000};
+    // The limit a drawing gets when the caller names none: kRenderLimit, unless a test set
+    // another with overrideRenderLimit, so a window test sees a page abandoned without waiting
+    // ten seconds. Any thread may ask.
+    static std::chrono::milliseconds renderLimit();
+    // For tests only: the limit renderLimit gives from now on; empty restores kRenderLimit.
+    static void overrideRenderLimit(std::optional<std::chrono::milliseconds> limit);
 
     struct Opened {
         PdfStatus status = PdfStatus::Unreadable;
@@ -82,7 +89,7 @@ public:
     // `limit` is abandoned (TimedOut); `stop`, asked now and then while drawing, abandons it
     // when it returns true (Cancelled).
     Rendered render(int page, double dpi, const QRect &rect, Drawing drawing = Drawing::Exact,
-                    std::chrono::milliseconds limit = kRenderLimit,
+                    std::chrono::milliseconds limit = renderLimit(),
                     const std::function<bool()> &stop = {}) const;
 
 private:

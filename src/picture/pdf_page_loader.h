@@ -32,7 +32,7 @@ inline constexpr qint64 kMaxShownPixels = 16LL * 1024 * 1024;
 // asked. A page larger than a picture may be at `dpi` is TooLarge; drawing the shown copy for
 // longer than `limit` is TimedOut.
 PdfPageLoad loadPdfPage(const std::shared_ptr<const PdfDocument> &document, int page, int dpi,
-                        QSize screen, std::chrono::milliseconds limit = PdfDocument::kRenderLimit,
+                        QSize screen, std::chrono::milliseconds limit = PdfDocument::renderLimit(),
                         const std::function<bool()> &stop = {});
 // The same for a file, opened first.
 PdfPageLoad loadPdfPage(const QString &path, int page, int dpi, QSize screen);
@@ -44,6 +44,6 @@ QFuture<PdfDocument::Opened> openPdfInBackground(const QString &path);
 // drawing.
 QFuture<PdfPageLoad>
 loadPdfPageInBackground(std::shared_ptr<const PdfDocument> document, int page, int dpi,
-                        QSize screen, std::chrono::milliseconds limit = PdfDocument::kRenderLimit);
+                        QSize screen, std::chrono::milliseconds limit = PdfDocument::renderLimit());
 
 } // namespace qm

@@ -5,14 +5,18 @@
 #include "common/module1.h"
 #include "loupe/frm_loupe.h"
 #include "pages/frm_pages.h"
+#include "picture/pdf_document.h"
 #include "picture/pdf_messages.h"
 
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
 #include <QMimeData>
 #include <QStringDecoder>
+#include <QTimer>
 #include <QUrl>
+#include <chrono>
 
 // PDF pages opened in the main window: from the command line, through the page chooser, the
 // failures that change nothing, and the project of a page.
@@ -63,6 +67,8 @@ private:
     }
 
 private slots:
+    void cleanup() { qm::PdfDocument::overrideRenderLimit(std::nullopt); }
+
     void onePageFromCommandLine() {
         QTemporaryDir dir;
         const QString path = saved(dir, QStringLiteral("one.pdf"), squarePages(1));
@@ -205,6 +211,69 @@ private slots:
         QCOMPARE(f->property("BildPixelBreite").toInt(), 1250);
         QCOMPARE(f.c.txtErg->toPlainText(), QStringLiteral("1\t2\n"));
         QVERIFY(!chooser(f.get()));
+    }
+
+    // A page that draws past the time limit is abandoned with the message and changes nothing,
+    // and the window answers all the while. The limit is shortened from 10 s; the page takes
+    // seconds to draw, so a drawing that is not abandoned shows the page instead.
+    void slowPageIsAbandoned() {
+        using namespace std::chrono_literals;
+        constexpr auto kLimit = 150ms;
+        QTemporaryDir dir;
+        const QString before = saved(dir, QStringLiteral("before.pdf"), squarePages(1));
+        StartedForm f(before);
+        QTRY_VERIFY(showsSquareOf(f, 1));
+        f.c.txtErg->setPlainText(QStringLiteral("1\t2\n"));
+        const QImage shown = f.c.imgBild->picture();
+        const QString slow = saved(dir, QStringLiteral("slow.pdf"), pdf::slowPage(20000));
+
+        qm::PdfDocument::overrideRenderLimit(kLimit);
+        // The event loop's longest pause while the page draws, seen by a 10 ms timer.
+        QElapsedTimer sinceTick;
+        qint64 longestPause = 0;
+        QTimer tick;
+        tick.setInterval(10);
+        connect(&tick, &QTimer::timeout,
+                [&] { longestPause = std::max(longestPause, sinceTick.restart()); });
+        QElapsedTimer clock;
+        clock.start();
+        f->BildOderQLMLaden(slow);
+        const qint64 returnedAfter = clock.elapsed();
+        sinceTick.start();
+        tick.start();
+        // Keys typed meanwhile arrive.
+        f.c.txtErg->setFocus();
+        QTest::keyClick(f.c.txtErg, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(f.c.txtErg, QStringLiteral("34"));
+        QTRY_COMPARE_WITH_TIMEOUT(f.messages.size(), 1, 20000);
+        const qint64 messageAfter = clock.elapsed();
+        tick.stop();
+
+        QCOMPARE(f.messages.first(),
+                 QLatin1String(qm::kTitle) + QStringLiteral(": ") +
+                     qm::pdfStatusMessage(qm::PdfStatus::TimedOut, slow, 1, 300,
+                                          static_cast<qint16>(Module1::gSprachIndex)));
+        QVERIFY2(returnedAfter < 500, qPrintable(QString::number(returnedAfter)));
+        // Abandoned near the limit, not at the end of the drawing.
+        QVERIFY2(messageAfter < 5000, qPrintable(QString::number(messageAfter)));
+        QVERIFY2(longestPause < 500, qPrintable(QString::number(longestPause)));
+        QCOMPARE(f.c.txtErg->toPlainText(), QStringLiteral("1\t2\n34"));
+        QCOMPARE(f.c.lblpfad->text(), before);
+        QCOMPARE(f.c.imgBild->picture(), shown);
+        QCOMPARE(f->property("BildPixelBreite").toInt(), 1250);
+        QVERIFY(!chooser(f.get()));
+        // Nothing arrives late.
+        QTest::qWait(300);
+        QCOMPARE(f.messages.size(), 1);
+        QCOMPARE(f.c.imgBild->picture(), shown);
+
+        // With the limit back at 10 s the window still opens pages.
+        qm::PdfDocument::overrideRenderLimit(std::nullopt);
+        f->BildOderQLMLaden(saved(dir, QStringLiteral("next.pdf"), squarePages(2)));
+        QTRY_VERIFY(chooser(f.get()) && chooser(f.get())->isVisible());
+        chooseSecond(chooser(f.get()), true);
+        QTRY_VERIFY(showsSquareOf(f, 2));
+        QCOMPARE(f.messages.size(), 1);
     }
 
     void pageProjectRoundTrip() {

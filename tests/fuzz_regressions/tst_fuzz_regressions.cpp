@@ -90,5 +90,6 @@ void TestFuzzRegressions::inputs() {
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
-QTEST_GUILESS_MAIN(TestFuzzRegressions)
+// The PDF driver draws pages with Qt Gui.
+QTEST_MAIN(TestFuzzRegressions)
 #include "tst_fuzz_regressions.moc"

@@ -7,12 +7,15 @@
 #include "pdf_fixtures.h"
 
 #include "app/form1.h"
+#include "app/picture_view.h"
 #include "common/program_info.h"
 #include "common/ui/box_text.h"
 #include "common/ui/message_box.h"
+#include "storage/pdf_settings.h"
 #include "storage/project_file.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -111,10 +114,11 @@ long peakKiB(const char *field = "VmHWM:") {
     return at ? std::atol(at + std::strlen(field)) : -1;
 }
 
-const char *const kKindNames[] = {
-    "press-picture", "drag-marker", "arrow",    "key",      "save",   "open",
-    "paste",         "type",        "settings", "language", "resize", "window-state",
-    "drop",          "change-file", "click",    "menu",     "idle",   "extract"};
+const char *const kKindNames[] = {"press-picture", "drag-marker", "arrow", "key", "save", "open",
+                                  "paste", "type", "settings", "language", "resize", "window-state",
+                                  "drop", "change-file", "click", "menu", "idle", "extract",
+                                  // Levelling and the page chooser.
+                                  "level", "pages"};
 enum Kind {
     PressPicture,
     DragMarker,
@@ -134,13 +138,18 @@ enum Kind {
     Menu,
     Idle,
     Extract,
+    // Levelling and the page chooser.
+    Level,
+    Pages,
     KindCount
 };
 constexpr qint64 kTypingLimitMs = 20000;
 // An action that has not come back by then is stuck in a loop of its own.
 constexpr qint64 kActionLimitMs = 120000;
 std::atomic<qint64> g_actionStartMs{0};
-const int kWeights[KindCount] = {14, 10, 12, 12, 5, 5, 4, 8, 7, 2, 4, 1, 4, 5, 8, 3, 2, 5};
+const int kWeights[KindCount] = {14, 10, 12, 12, 5, 5, 4, 8, 7, 2, 4, 1, 4, 5, 8, 3, 2, 5,
+                                 // Levelling and the page chooser.
+                                 4, 4};
 
 // The one line at the end, for success and for every kind of failure.
 void printLine(const char *reason) {
@@ -295,11 +304,17 @@ std::vector<PoolFile> makePool(const QString &dir, const QString &languageFile) 
     add(QStringLiteral("paper.pdf"), pdf::vectorChart());
     add(QStringLiteral("paper.p1.qlm"), goodProject("paper.pdf", 6));
     add(QStringLiteral("pages.pdf"), pages);
+    add(QStringLiteral("two pages.pdf"), pdf::numberedPages(2, QSizeF(200, 150)));
     add(QStringLiteral("scan.pdf"), pdf::bitmapPage());
     add(QStringLiteral("cut.pdf"), pages.left(pages.size() / 2));
     add(QStringLiteral("huge page.pdf"), pdf::handMade({"0 g 0 0 9 9 re f"}, QSizeF(14400, 14400)));
     add(QStringLiteral("no pages.pdf"), pdf::handMade({}, QSizeF(100, 100)));
     add(QStringLiteral("garbage.pdf"), "%PDF-1.7\n" + hostile::randomBytes(3000) + "\n%%EOF\n");
+    add(QStringLiteral("notes.pdf"), "Not a PDF, just words.\r\n");
+    QByteArray xref = pdf::handMade({"0 g 10 10 50 50 re f"}, QSizeF(200, 200));
+    xref.replace(" 00000 n ", " 99999 n ");
+    xref.replace("startxref\n", "startxref\n9");
+    add(QStringLiteral("broken xref.pdf"), xref);
     QFile locked(QStringLiteral(QM_SOURCE_DIR "/tests/picture/fixtures/locked-aes256.pdf"));
     if (locked.open(QIODevice::ReadOnly))
         add(QStringLiteral("locked.pdf"), locked.readAll());
@@ -390,6 +405,7 @@ public:
     int run() {
         m_projects = projectStamps();
         m_listText = m_list->toPlainText();
+        m_shownPicture = shownPicture();
         const qint64 deadline = g_startMs + qint64(m_opt.seconds * 1000);
         qint64 n = 0;
         for (;; ++n) {
@@ -505,6 +521,13 @@ private:
             break;
         case Extract:
             extract();
+            break;
+        // Levelling and the page chooser.
+        case Level:
+            level();
+            break;
+        case Pages:
+            pages();
             break;
         case KindCount:
             break;
@@ -1014,6 +1037,12 @@ private:
         if (kind == 9)
             data->setText(randomText());
         m_note = urls.isEmpty() ? QStringLiteral("text") : urls.first().toString();
+        deliverDrop(data);
+        delete data;
+    }
+
+    void deliverDrop(QMimeData *data) {
+        const QList<QUrl> urls = data->urls();
         const QRect r = m_picture->rect();
         const QPoint at(bounded(std::max(1, r.width())), bounded(std::max(1, r.height())));
         QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, {});
@@ -1026,7 +1055,6 @@ private:
             if (data->hasUrls() && urls.first().isLocalFile())
                 m_listMayShrink = true;
         }
-        delete data;
     }
 
     // Between two actions a file of the pool changes, vanishes or comes back.
@@ -1093,6 +1121,107 @@ private:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 
+    // ---- levelling and the page chooser ----
+
+    // R or the menu entry, then two clicks on the picture (mostly along a line that is nearly
+    // level, now and then one too steep); "Level automatically"; "Undo levelling".
+    void level() {
+        const int what = bounded(10);
+        if (what < 6) {
+            if (chance(50)) {
+                sendKey(Qt::Key_R);
+            } else {
+                m_note = QStringLiteral("mnuLevel");
+                triggerIfEnabled("mnuLevel");
+            }
+            const QRect r = m_picture->rect();
+            const QPoint first(bounded(std::max(1, r.width())), bounded(std::max(1, r.height())));
+            const QPoint second =
+                chance(80)
+                    ? QPoint(bounded(std::max(1, r.width())), first.y() + between(-3, 3))
+                    : QPoint(bounded(std::max(1, r.width())), bounded(std::max(1, r.height())));
+            m_note += QStringLiteral(" clicks %1,%2 %3,%4")
+                          .arg(first.x())
+                          .arg(first.y())
+                          .arg(second.x())
+                          .arg(second.y());
+            for (const QPoint &at : {first, second})
+                QTest::mouseClick(windowOf(m_picture), Qt::LeftButton, {}, inWindow(m_picture, at));
+        } else if (what < 8) {
+            m_note = QStringLiteral("mnuLevelAuto");
+            triggerIfEnabled("mnuLevelAuto");
+        } else {
+            m_note = QStringLiteral("mnuLevelUndo");
+            triggerIfEnabled("mnuLevelUndo");
+        }
+    }
+
+    // A disabled main window takes no menu clicks.
+    void triggerIfEnabled(const char *name) {
+        if (auto *a = m_form->findChild<QAction *>(QLatin1String(name));
+            a && a->isEnabled() && m_form->isEnabled())
+            a->trigger();
+    }
+
+    // The page chooser: opened by dropping a PDF of several pages, then arrow keys, Enter, Esc
+    // and double-clicks on a page.
+    QAbstractItemView *pageList() const {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmPages") && w->isVisible())
+                return w->findChild<QAbstractItemView *>(QStringLiteral("lstPages"));
+        return nullptr;
+    }
+
+    void pages() {
+        QAbstractItemView *list = pageList();
+        if (!list) {
+            const QString path = QDir(m_poolDir).filePath(
+                chance(50) ? QStringLiteral("pages.pdf") : QStringLiteral("two pages.pdf"));
+            m_note = QStringLiteral("drop %1;").arg(path);
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(path)});
+            deliverDrop(&data);
+            // The document opens on a worker thread; the chooser is used once it shows. Another
+            // window open over the main one (the settings dialog) keeps the drop from opening
+            // anything, so then nothing is awaited.
+            bool alone = true;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                alone = alone && (w == m_form || !w->isVisible() || w->isMinimized());
+            QElapsedTimer wait;
+            wait.start();
+            while (alone && !(list = pageList()) && wait.elapsed() < 500)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            if (!list)
+                return;
+        }
+        const int what = bounded(10);
+        if (what < 5) {
+            static const Qt::Key arrows[] = {Qt::Key_Up,    Qt::Key_Down, Qt::Key_Left,
+                                             Qt::Key_Right, Qt::Key_Home, Qt::Key_End};
+            const int repeat = between(1, 4);
+            for (int i = 0; i < repeat; ++i) {
+                const Qt::Key k = arrows[bounded(int(std::size(arrows)))];
+                m_note += QStringLiteral(" %1").arg(QKeySequence(k).toString());
+                QTest::keyClick(list, k);
+            }
+        } else if (what < 7) {
+            m_note += QStringLiteral(" Enter");
+            m_listMayShrink = true;
+            QTest::keyClick(list, chance(50) ? Qt::Key_Return : Qt::Key_Enter);
+        } else if (what < 8) {
+            m_note += QStringLiteral(" Esc");
+            QTest::keyClick(list, Qt::Key_Escape);
+        } else {
+            QWidget *view = list->viewport();
+            const QPoint at(bounded(std::max(1, view->width())),
+                            bounded(std::max(1, view->height())));
+            m_note += QStringLiteral(" double-click at %1,%2").arg(at.x()).arg(at.y());
+            m_listMayShrink = true;
+            QTest::mouseClick(view, Qt::LeftButton, {}, at);
+            QTest::mouseDClick(view, Qt::LeftButton, {}, at);
+        }
+    }
+
     // ---- the invariants ----
 
     std::map<QString, FileStamp> projectStamps() const {
@@ -1115,7 +1244,13 @@ private:
         if (f.size() > (qint64(512) << 20))
             fail(QStringLiteral("project %1 grew to %2 bytes").arg(path).arg(f.size()));
         const QByteArray bytes = f.readAll();
-        if (!bytes.endsWith(QByteArrayLiteral("txtAvg Ende:\\\\\r\n")))
+        // The list's end line closes a project, or the block of a levelled picture or a PDF
+        // page that follows it.
+        const bool complete =
+            bytes.endsWith(QByteArrayLiteral("txtAvg Ende:\\\\\r\n")) ||
+            (bytes.endsWith(QByteArrayLiteral("\r\nQuillmeter Ende:\\\\\r\n")) &&
+             bytes.contains(QByteArrayLiteral("txtAvg Ende:\\\\\r\n//Quillmeter Anfang:\r\n")));
+        if (!complete)
             fail(QStringLiteral("project %1 changed into %2 bytes without its end line (partial "
                                 "save)")
                      .arg(path)
@@ -1146,8 +1281,21 @@ private:
         m_projects = now;
     }
 
+    // What the window shows: a PDF page and its project arrive from a worker thread, so a load
+    // may replace the list during a later action.
+    QString shownPicture() const {
+        const auto *view = qobject_cast<const PictureView *>(m_picture);
+        const auto *path = m_form->findChild<QLabel *>(QStringLiteral("lblpfad"));
+        return QString::number(view ? view->picture().cacheKey() : 0) + QLatin1Char('|') +
+               (path ? path->text() : QString());
+    }
+
     // The list keeps every line it had; only the last may have grown (typing at its end).
     void checkList() {
+        const QString shown = shownPicture();
+        if (shown != m_shownPicture)
+            m_listMayShrink = true;
+        m_shownPicture = shown;
         const QString text = m_list->toPlainText();
         if (m_listMayShrink || text.startsWith(m_listText)) {
             m_listText = text;
@@ -1212,6 +1360,7 @@ private:
     QString m_note;
     bool m_listMayShrink = false;
     QString m_listText;
+    QString m_shownPicture;
     std::map<QString, FileStamp> m_projects;
     QTimer m_dialogTimer;
     bool m_answerPending = false;
@@ -1292,6 +1441,9 @@ int main(int argc, char *argv[]) {
     qputenv("XDG_CONFIG_HOME", root.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("data")).toLocal8Bit());
     qm::setProgramFolder(programDir);
+    // PDF pages drawn at 72 dpi keep an action as quick as one on a picture; the settings dialog
+    // may still choose another resolution.
+    qm::writePdfSettings(qm::PdfSettings{72});
     const QString languageFile = QDir(programDir).filePath(QStringLiteral("Sprachen.txt"));
     QFile::copy(QStringLiteral(QM_SOURCE_DIR "/resources/Sprachen.txt"), languageFile);
 
