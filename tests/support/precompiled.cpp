@@ -1,0 +1,1 @@
+// Anchors the precompiled headers every test of one kind shares.
