@@ -86,7 +86,8 @@ std::shared_ptr<const qm::FullResolutionSource> shownSource(const bench::ChartWi
     const std::optional<qm::LoadedPicture> loaded = qm::loadPictureFile(path, area);
     if (!loaded)
         return {};
-    return qm::PictureDocument(qm::levelPicture(*loaded, window.form()->levelAngle())).source();
+    return qm::PictureDocument(qm::levelPicture(*loaded, window.form()->levelAngle(), area))
+        .source();
 }
 
 struct Run {

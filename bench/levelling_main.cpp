@@ -151,7 +151,7 @@ int largeTimes(int runs) {
         for (int run = 0; run < runs; ++run) {
             qm::LoadedPicture level;
             time(shown, [&] {
-                level = qm::levelPicture(*loaded, -0.7);
+                level = qm::levelPicture(*loaded, -0.7, screen);
                 return QStringLiteral("%1x%2").arg(level.image.width()).arg(level.image.height());
             });
             // The loupe's first look: a region in the middle and one near the bottom, a little
@@ -168,7 +168,7 @@ int largeTimes(int runs) {
         // Through the loupe itself: a fresh loupe given the levelled picture, as the window
         // gives it after levelling, until its own pixels of a new place are drawn.
         Times loupeFirst;
-        const qm::LoadedPicture level = qm::levelPicture(*loaded, -0.7);
+        const qm::LoadedPicture level = qm::levelPicture(*loaded, -0.7, screen);
         for (const QPointF place : {QPointF(300, 200), QPointF(6000, 4500), QPointF(11700, 8800),
                                     QPointF(2000, 7000), QPointF(9000, 1500)}) {
             SilentHost host;

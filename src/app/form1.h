@@ -94,6 +94,8 @@ public:
     // False when a picture named by path cannot be read: then nothing changed and a message
     // named the file.
     bool BildInImgBildEinfügen(const QString &path);
+    // The most pixels the window can show a picture in: its screen's, in device pixels.
+    QSize screenPixels() const;
     void BildAusClipboardEinfügen();
     void openPictureDialog();
 

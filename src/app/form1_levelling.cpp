@@ -168,8 +168,9 @@ bool Form1::setLevelAngle(double degrees) {
         // Always from the picture as loaded, so turns never pile up their resampling.
         const qm::LoadedPicture loaded{m_unlevelled.shown(), m_unlevelled.pixelSize(),
                                        m_unlevelled.source()};
-        m_picture =
-            degrees == 0 ? m_unlevelled : qm::PictureDocument(qm::levelPicture(loaded, degrees));
+        m_picture = degrees == 0
+                        ? m_unlevelled
+                        : qm::PictureDocument(qm::levelPicture(loaded, degrees, screenPixels()));
         m_levelAngle = degrees;
         // Same size: the picture keeps its place and the markers theirs.
         imgBild->setPicture(m_picture.shown(), m_picture.pixelSize());

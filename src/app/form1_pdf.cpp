@@ -17,7 +17,6 @@
 #include <QFileInfo>
 #include <QFuture>
 #include <QLabel>
-#include <QScreen>
 
 namespace {
 
@@ -90,9 +89,7 @@ void Form1::startPdfPage(std::shared_ptr<const qm::PdfDocument> document, const 
         });
         return;
     }
-    const QScreen *scr = screen();
-    const QSize area = scr ? scr->availableSize() * scr->devicePixelRatio() : QSize(1920, 1080);
-    qm::loadPdfPageInBackground(std::move(document), page, dpi, area)
+    qm::loadPdfPageInBackground(std::move(document), page, dpi, screenPixels())
         .then(this, [this, path, page, dpi, project, projectPath, request](qm::PdfPageLoad load) {
             if (request != m_pdfRequest)
                 return;

@@ -57,12 +57,16 @@ void Form1::BildOderQLMLaden(const QString &Datei) {
         lblpfad->setText(Datei);
 }
 
+QSize Form1::screenPixels() const {
+    const QScreen *scr = screen();
+    return scr ? scr->availableSize() * scr->devicePixelRatio() : QSize(1920, 1080);
+}
+
 bool Form1::BildInImgBildEinfügen(const QString &path) {
     QCoreApplication::processEvents();
 
     // One decode serves the shown picture and its pixel size.
-    const QScreen *scr = screen();
-    const QSize area = scr ? scr->availableSize() * scr->devicePixelRatio() : QSize(1920, 1080);
+    const QSize area = screenPixels();
     std::optional<qm::LoadedPicture> loaded;
     qm::PictureRefusal refusal;
     if (path.isEmpty()) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -51,7 +52,19 @@ QRgb backgroundColour(const QImage &image) {
     return qRgba(median[0], median[1], median[2], median[3]);
 }
 
-QImage turnShownCopy(const QImage &shown, QSize pictureSize, double degrees, QRgb background) {
+QSize turnedCopySize(QSize shown, QSize screen) {
+    if (shown.isEmpty() || screen.isEmpty())
+        return shown;
+    const double f =
+        std::max(double(screen.width()) / shown.width(), double(screen.height()) / shown.height());
+    if (f >= 1)
+        return shown;
+    return QSize(std::max(1, int(std::ceil(shown.width() * f))),
+                 std::max(1, int(std::ceil(shown.height() * f))));
+}
+
+QImage turnShownCopy(const QImage &shown, QSize pictureSize, double degrees, QRgb background,
+                     QSize screen) {
     if (degrees == 0 || shown.isNull() || pictureSize.isEmpty())
         return shown;
     const bool alpha = shown.hasAlphaChannel();
@@ -59,18 +72,22 @@ QImage turnShownCopy(const QImage &shown, QSize pictureSize, double degrees, QRg
         shown.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (!alpha)
         source.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
-    QImage out(shown.size(), QImage::Format_ARGB32_Premultiplied);
+    const QSize outSize = turnedCopySize(shown.size(), screen);
+    QImage out(outSize, QImage::Format_ARGB32_Premultiplied);
     if (source.isNull() || out.isNull())
         return {};
     if (!alpha)
         background = qRgb(qRed(background), qGreen(background), qBlue(background));
 
-    // Shown pixel (i, j) has its centre at ((i + 0.5) / sx, (j + 0.5) / sy) in the picture.
+    // Turned pixel (i, j) has its centre at ((i + 0.5) / ox, (j + 0.5) / oy) in the picture;
+    // the shown copy's pixel (i, j) at ((i + 0.5) / sx, (j + 0.5) / sy).
     const LevelTurn turn(pictureSize, degrees);
     const double sx = double(shown.width()) / pictureSize.width();
     const double sy = double(shown.height()) / pictureSize.height();
+    const double ox = double(outSize.width()) / pictureSize.width();
+    const double oy = double(outSize.height()) / pictureSize.height();
     const auto index = [&](double i, double j) {
-        const QPointF q = turn.toOriginal(QPointF((i + 0.5) / sx, (j + 0.5) / sy));
+        const QPointF q = turn.toOriginal(QPointF((i + 0.5) / ox, (j + 0.5) / oy));
         return QPointF(q.x() * sx - 0.5, q.y() * sy - 0.5);
     };
     const QPointF origin = index(0, 0), right = index(1, 0) - origin, down = index(0, 1) - origin;
@@ -98,13 +115,13 @@ QImage turnShownCopy(const QImage &shown, QSize pictureSize, double degrees, QRg
     return out;
 }
 
-LoadedPicture levelPicture(const LoadedPicture &picture, double degrees) {
+LoadedPicture levelPicture(const LoadedPicture &picture, double degrees, QSize screen) {
     if (degrees == 0 || picture.image.isNull())
         return picture;
     const QRgb background = backgroundColour(picture.image);
     LoadedPicture out;
     out.pixelSize = picture.pixelSize;
-    out.image = turnShownCopy(picture.image, picture.pixelSize, degrees, background);
+    out.image = turnShownCopy(picture.image, picture.pixelSize, degrees, background, screen);
     // A picture held whole is turned as a source too, so what measures it can reach the
     // pixels as loaded.
     out.full =

@@ -641,10 +641,16 @@ void TestExtractCli::markersOfASeries() {
 // The program copied where the PDF module is not: pictures still work, a PDF says what is
 // missing.
 void TestExtractCli::pdfWithoutItsModule() {
-    QVERIFY(m_dir.mkpath(QStringLiteral("alone/program")));
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("alone/program")));
     const QString program = m_dir.filePath(QStringLiteral("alone/program/quillmeter-extract"));
     QFile::remove(program);
     QVERIFY(QFile::copy(QStringLiteral(QM_EXTRACT_PROGRAM), program));
+    const QString texts = QFileInfo(program).dir().filePath(QStringLiteral("Sprachen.txt"));
+    QFile::remove(texts);
+    QVERIFY(QFile::copy(QFileInfo(QStringLiteral(QM_EXTRACT_PROGRAM))
+                            .dir()
+                            .filePath(QStringLiteral("Sprachen.txt")),
+                        texts));
     const Run pdf = extract({m_pdf, QStringLiteral("--print-level")}, program);
     QCOMPARE(pdf.status, 2);
     QVERIFY2(pdf.err.contains("libquillmeter-pdf.so") && pdf.out.isEmpty(), pdf.err.constData());

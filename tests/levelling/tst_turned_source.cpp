@@ -277,6 +277,51 @@ private slots:
         QCOMPARE(level.full->region(QRect(QPoint(), image.size())), level.image);
     }
 
+    void turnedCopyCoversTheScreen_data() {
+        QTest::addColumn<QSize>("shown");
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QSize>("turned");
+        QTest::newRow("quarter-size JPEG copy")
+            << QSize(3000, 2250) << QSize(1920, 1080) << QSize(1920, 1440);
+        QTest::newRow("tall copy") << QSize(2000, 6000) << QSize(1920, 1080) << QSize(1920, 5760);
+        QTest::newRow("smaller than the screen")
+            << QSize(800, 600) << QSize(1920, 1080) << QSize(800, 600);
+        QTest::newRow("larger one way only")
+            << QSize(2500, 900) << QSize(1920, 1080) << QSize(2500, 900);
+        QTest::newRow("no screen known") << QSize(3000, 2250) << QSize() << QSize(3000, 2250);
+    }
+    void turnedCopyCoversTheScreen() {
+        QFETCH(QSize, shown);
+        QFETCH(QSize, screen);
+        QFETCH(QSize, turned);
+        QCOMPARE(turnedCopySize(shown, screen), turned);
+    }
+
+    void largeShownCopyTurnsIntoTheScreensSize() {
+        // A copy decoded larger than the screen needs comes out in the screen's size, a dot
+        // where the turn puts it, scaled; the full-resolution pixels stay the picture's.
+        const QSize size(2400, 1800);
+        QImage image = paper(size);
+        const QPointF centre(1700.4, 420.7);
+        dot(image, centre, 30, Qt::black);
+        const QImage shown =
+            image.scaled(1200, 900, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const LoadedPicture loaded{shown, size, std::make_shared<ImageSource>(image)};
+        const LoadedPicture level = levelPicture(loaded, -2, QSize(600, 400));
+        QCOMPARE(level.image.size(), QSize(600, 450));
+        QCOMPARE(level.pixelSize, size);
+        QCOMPARE(level.full->size(), size);
+        const QPointF expected = LevelTurn(size, -2).toLevelled(centre);
+        const std::optional<QPointF> inCopy = snapIn(level.image, expected / 4);
+        QVERIFY(inCopy);
+        QVERIFY2(QLineF(*inCopy, expected / 4).length() < 0.1,
+                 qPrintable(QStringLiteral("(%1, %2) instead of (%3, %4)")
+                                .arg(inCopy->x())
+                                .arg(inCopy->y())
+                                .arg(expected.x() / 4)
+                                .arg(expected.y() / 4)));
+    }
+
     void reducedShownCopyTurnsAsThePicture() {
         // A picture shown at a third of its size: a dot lands in the turned copy where the
         // turn puts it, scaled; the full-resolution pixels are turned alike.

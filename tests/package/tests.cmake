@@ -6,8 +6,8 @@ if(UNIX AND NOT APPLE AND NOT QM_SANITIZE)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(package_build PROPERTIES FIXTURES_SETUP deb TIMEOUT 300)
 
-  qm_add_test(tst_package ${CMAKE_CURRENT_SOURCE_DIR}/package/tst_package.cpp core)
-  target_link_libraries(tst_package PRIVATE Qt6::Gui)
+  # Pixels: it reads the packed icons.
+  qm_add_test(tst_package ${CMAKE_CURRENT_SOURCE_DIR}/package/tst_package.cpp pixels)
   target_compile_definitions(tst_package PRIVATE
     QM_PACKAGE_DIR="${CMAKE_BINARY_DIR}/deb" QM_VERSION="${PROJECT_VERSION}")
   set_tests_properties(tst_package PROPERTIES FIXTURES_REQUIRED deb)

@@ -129,6 +129,7 @@ void TestPackage::files() {
         "usr/bin/quillmeter-extract",
         "usr/lib/quillmeter/quillmeter",
         "usr/lib/quillmeter/quillmeter-extract",
+        "usr/lib/quillmeter/libquillmeter-pdf.so",
         "usr/lib/quillmeter/Sprachen.txt",
         "usr/lib/quillmeter/README.md",
         "usr/lib/quillmeter/docs/screenshot.png",
