@@ -2,17 +2,16 @@
 
 #include "calibration/calibration.h"
 #include "common/numbers.h"
+#include "common/ui/placement.h"
 #include "lang/language_lookup.h"
 
 #include <QButtonGroup>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <cmath>
 
@@ -215,27 +214,8 @@ void frmExtract::showEvent(QShowEvent *event) {
     if (m_placed)
         return;
     m_placed = true;
-    // A remembered place counts only while some screen still shows a good part of it.
-    const QRect remembered = m_settings.geometry;
-    bool onScreen = false;
-    for (const QScreen *screen : QGuiApplication::screens()) {
-        const QRect seen = screen->availableGeometry().intersected(remembered);
-        onScreen = onScreen || (seen.width() >= 80 && seen.height() >= 40);
-    }
-    if (remembered.isValid() && onScreen) {
-        resize(remembered.size().expandedTo(minimumSizeHint()));
-        move(remembered.topLeft());
-    } else if (parentWidget()) {
-        // Beside the owner, below where the loupe opens, so it covers none of the picture.
-        const QRect owner = parentWidget()->window()->frameGeometry();
-        const QScreen *screen = parentWidget()->screen();
-        const QRect room = screen ? screen->availableGeometry() : QRect();
-        const int beside = owner.right() + 8;
-        move(room.isValid() && beside + frameGeometry().width() > room.right()
-                 ? owner.right() - frameGeometry().width() - 40
-                 : beside,
-             owner.top() + 400);
-    }
+    // Below where the loupe opens.
+    qm::placeToolWindow(this, m_settings.geometry, minimumSizeHint(), 400);
 }
 
 void frmExtract::hideEvent(QHideEvent *event) {

@@ -1,15 +1,14 @@
 #include "loupe/frm_loupe.h"
 
+#include "common/ui/placement.h"
 #include "lang/language_lookup.h"
 #include "loupe/loupe_host.h"
 #include "loupe/loupe_view.h"
 #include "loupe/region_tiles.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QScreen>
 #include <QVBoxLayout>
 
 frmLoupe::frmLoupe(LoupeHost &host, QWidget *owner, const QString &settingsPath)
@@ -125,27 +124,7 @@ void frmLoupe::showEvent(QShowEvent *event) {
     if (m_placed)
         return;
     m_placed = true;
-    // A remembered place counts only while some screen still shows a good part of it.
-    const QRect remembered = m_settings.geometry;
-    bool onScreen = false;
-    for (const QScreen *screen : QGuiApplication::screens()) {
-        const QRect seen = screen->availableGeometry().intersected(remembered);
-        onScreen = onScreen || (seen.width() >= 80 && seen.height() >= 40);
-    }
-    if (remembered.isValid() && onScreen) {
-        resize(remembered.size());
-        move(remembered.topLeft());
-    } else if (parentWidget()) {
-        // Beside the owner when the screen has room there, so it covers none of the picture.
-        const QRect owner = parentWidget()->window()->frameGeometry();
-        const QScreen *screen = parentWidget()->screen();
-        const QRect room = screen ? screen->availableGeometry() : QRect();
-        const int beside = owner.right() + 8;
-        move(room.isValid() && beside + frameGeometry().width() > room.right()
-                 ? owner.right() - frameGeometry().width() - 40
-                 : beside,
-             owner.top() + 80);
-    }
+    qm::placeToolWindow(this, m_settings.geometry, QSize(), 80);
 }
 
 void frmLoupe::moveEvent(QMoveEvent *event) {

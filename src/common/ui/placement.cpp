@@ -2,6 +2,8 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTextLayout>
 #include <QTextOption>
 #include <QWidget>
@@ -137,6 +139,28 @@ void useDesignFont(QWidget *window) {
     small.setPointSizeF(7.5);
     window->setFont(small);
     window->installEventFilter(new FitOnShow(window));
+}
+
+void placeToolWindow(QWidget *window, const QRect &remembered, QSize least, int below) {
+    // A remembered place counts only while some screen still shows a good part of it.
+    bool onScreen = false;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect seen = screen->availableGeometry().intersected(remembered);
+        onScreen = onScreen || (seen.width() >= 80 && seen.height() >= 40);
+    }
+    if (remembered.isValid() && onScreen) {
+        window->resize(remembered.size().expandedTo(least));
+        window->move(remembered.topLeft());
+    } else if (const QWidget *parent = window->parentWidget()) {
+        const QRect owner = parent->window()->frameGeometry();
+        const QScreen *screen = parent->screen();
+        const QRect room = screen ? screen->availableGeometry() : QRect();
+        const int beside = owner.right() + 8;
+        const int width = window->frameGeometry().width();
+        window->move(room.isValid() && beside + width > room.right() ? owner.right() - width - 40
+                                                                     : beside,
+                     owner.top() + below);
+    }
 }
 
 } // namespace qm

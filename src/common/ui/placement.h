@@ -36,4 +36,10 @@ void growToText(QLabel *label);
 // so a window calls this again when it appears.
 void fixOuterSize(QWidget *w, float widthTwips, float heightTwips);
 
+// Places a tool window when it is first shown: at `remembered` (its size at least `least`) while
+// some screen still shows a good part of it, else beside its owner window, `below` pixels down
+// from the owner's top, or inside the owner's right edge when the screen has no room beside it,
+// so it covers none of the picture.
+void placeToolWindow(QWidget *window, const QRect &remembered, QSize least, int below);
+
 } // namespace qm
