@@ -10,6 +10,9 @@ namespace qm {
 
 const PdfEngine *pdfEngine() {
     static const PdfEngine *engine = nullptr;
+    // Kept loaded for the rest of the run, documents hold its code; held here, where a leak
+    // checker sees it is still in use.
+    static QLibrary *library = nullptr;
     static std::once_flag once;
     std::call_once(once, [] {
         using Entry = const PdfEngine *(*)();
@@ -22,13 +25,13 @@ const PdfEngine *pdfEngine() {
             const QString path = QDir(dir).filePath(QStringLiteral("libquillmeter-pdf.so"));
             if (!QFileInfo(path).isFile())
                 continue;
-            // Kept loaded for the rest of the run: documents hold its code.
-            auto *library = new QLibrary(path);
+            library = new QLibrary(path);
             if (auto entry = reinterpret_cast<Entry>(library->resolve(QM_PDF_ENGINE_SYMBOL))) {
                 engine = entry();
                 return;
             }
             delete library;
+            library = nullptr;
         }
     });
     return engine;
