@@ -1,3 +1,4 @@
+#include "drawn_markers.h"
 #include "form_fixture.h"
 #include "window_values.h"
 
@@ -17,14 +18,7 @@ namespace {
 
 // A chart picture with one anti-aliased black dot, written where the window can load it.
 QString chartWithDot(const QTemporaryDir &dir, QSize size, QPointF dot, const char *format) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::black);
-    p.drawEllipse(dot, 3.5, 3.5);
-    p.end();
+    const QImage image = drawn::chartWithDot(size, dot);
     const QString path =
         dir.filePath(QStringLiteral("chart.") + QString::fromLatin1(format).toLower());
     image.save(path, format, 100);

@@ -1,3 +1,4 @@
+#include "drawn_markers.h"
 #include "form_fixture.h"
 #include "window_values.h"
 
@@ -17,18 +18,7 @@ namespace {
 enum class Source { Png, ReducedJpeg, Pasted };
 enum class Loupe { Never, Shown, ShownThenHidden };
 
-// A chart with one anti-aliased black dot 7 pixels across.
-QImage chartWithDot(QSize size, QPointF dot) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::black);
-    p.drawEllipse(dot, 3.5, 3.5);
-    p.end();
-    return image;
-}
+using drawn::chartWithDot;
 
 frmLoupe *loupeOf(const StartedForm &f) {
     return f->findChild<frmLoupe *>(QStringLiteral("frmLoupe"));

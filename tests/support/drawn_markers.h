@@ -10,6 +10,19 @@
 // Chart markers drawn with exactly known centres, for measuring how well markers are found.
 namespace drawn {
 
+// A white chart with one anti-aliased black dot 7 pixels across, centred at `dot`.
+inline QImage chartWithDot(QSize size, QPointF dot) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawEllipse(dot, 3.5, 3.5);
+    p.end();
+    return image;
+}
+
 enum class Kind { Disc, Ring, Square, Triangle, Diamond, Saltire, Plus, PixelSaltire, PixelPlus };
 
 inline const char *nameOf(Kind k) {
