@@ -96,6 +96,8 @@ public:
     bool BildInImgBildEinfügen(const QString &path);
     // The most pixels the window can show a picture in: its screen's, in device pixels.
     QSize screenPixels() const;
+    // A key a tool window (loupe, Extract) did not use, handled as one pressed here.
+    void toolWindowKey(QKeyEvent *event);
     void BildAusClipboardEinfügen();
     void openPictureDialog();
 

@@ -79,6 +79,7 @@ frmExtract *Form1::extractWindow() {
             m_extract->setAreaDragged(false);
         });
         connect(m_extract, &frmExtract::modeChanged, this, [this] { extractionStatus(QString()); });
+        connect(m_extract, &frmExtract::otherKey, this, &Form1::toolWindowKey);
         m_extract->setExtractionPresent(!m_extraction.lines.isEmpty());
         m_extract->setAreaDragged(m_plotAreaBox.has_value());
     }

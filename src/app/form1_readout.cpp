@@ -71,14 +71,16 @@ void Form1::createLoupe() {
     calls.readout = [this](float X, float Y) { return readoutAt(X, Y); };
     calls.move = [this](float X, float Y) { imgBild_MouseMove(X, Y); };
     calls.place = [this](float X, float Y) { pressOnPicture({Qt::LeftButton, X, Y, true}); };
-    // The main window's keys work from the loupe as they do from the key sink.
-    calls.key = [this](QKeyEvent *event) {
-        const std::unique_ptr<QKeyEvent> copy(event->clone());
-        QCoreApplication::sendEvent(txtCoords, copy.get());
-    };
+    calls.key = [this](QKeyEvent *event) { toolWindowKey(event); };
     m_loupe = new LoupeLink(imgBild, this, std::move(calls));
     m_loupe->addMenuEntry(mnuAction);
     m_loupe->addSnapEntry(mnuAction);
+}
+
+void Form1::toolWindowKey(QKeyEvent *event) {
+    // The main window's keys work from a tool window as they do from the key sink.
+    const std::unique_ptr<QKeyEvent> copy(event->clone());
+    QCoreApplication::sendEvent(txtCoords, copy.get());
 }
 
 void Form1::chkLog_Click(QCheckBox *box, QLineEdit *format) {

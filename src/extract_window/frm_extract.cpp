@@ -8,6 +8,7 @@
 #include <QButtonGroup>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -216,6 +217,11 @@ void frmExtract::showEvent(QShowEvent *event) {
     m_placed = true;
     // Below where the loupe opens.
     qm::placeToolWindow(this, m_settings.geometry, minimumSizeHint(), 400);
+}
+
+void frmExtract::keyPressEvent(QKeyEvent *event) {
+    emit otherKey(event);
+    event->accept();
 }
 
 void frmExtract::hideEvent(QHideEvent *event) {

@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QKeyEvent;
 class QSpinBox;
 
 // The Extract tool window frmExtract: the mode (all markers like a clicked one, or a curve
@@ -44,12 +45,15 @@ signals:
     void dragAreaRequested();
     void areaFromAxesRequested();
     void modeChanged();
+    // A key none of the controls took (H, A, L, ...): the owner handles it as its own.
+    void otherKey(QKeyEvent *event);
 
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void showMode();

@@ -521,6 +521,38 @@ private slots:
         press(f.c.imgBild, chart.red[20]);
         QCOMPARE(listLines(f).size(), 1);
     }
+
+    // After a click on one of its controls the main window's keys the control does not take
+    // act as they do in the main window; a control's own keys stay its own.
+    void mainWindowKeysFromTheExtractWindow_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<int>("value");
+        QTest::newRow("H") << int(Qt::Key_H) << "HelpModus" << -1;
+        QTest::newRow("A") << int(Qt::Key_A) << "AchsenDurchKlick" << -1;
+    }
+    void mainWindowKeysFromTheExtractWindow() {
+        QFETCH(int, key);
+        QFETCH(QString, property);
+        QFETCH(int, value);
+        const MarkerChart chart;
+        StartedForm f(chart.path);
+        frmExtract *w = openExtract(f);
+        QVERIFY(w);
+        auto *line = w->findChild<QRadioButton *>(QStringLiteral("optExtractLine"));
+        QVERIFY(line);
+        line->click();
+        line->setFocus();
+        QVERIFY(line->isChecked());
+        QTest::keyClick(line, Qt::Key(key));
+        QCOMPARE(f->property(property.toLatin1()).toInt(), value);
+        // Space stays a control's own: it picks the radio button under the focus.
+        auto *markers = w->findChild<QRadioButton *>(QStringLiteral("optExtractMarkers"));
+        QVERIFY(markers);
+        markers->setFocus();
+        QTest::keyClick(markers, Qt::Key_Space);
+        QVERIFY(markers->isChecked());
+    }
 };
 
 QTEST_MAIN(TestExtractWindow)
