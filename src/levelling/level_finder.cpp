@@ -44,6 +44,44 @@ std::optional<MeasuredLine> measureNearest(const FullResolutionSource &picture,
     return std::nullopt;
 }
 
+// A stretch of the line the slope makes climb by whole pixels at most this long: a flatter
+// line's pattern (below) hardly changes along a stretch, so it cannot be averaged out.
+constexpr double kLongestStretch = 600;
+
+// `line`, measured about `along` over a stretch along which it climbs whole pixels across. A
+// line's centre taken pixel by pixel is off by a pattern that repeats with every pixel it climbs
+// (up to 0.02 pixel for a sharp line a fraction over whole pixels wide); over whole repeats the
+// pattern averages out, and fitted beside the line it does not tilt it either. `line` itself
+// where the line is too flat or too short for that.
+MeasuredLine overWholeRepeats(const FullResolutionSource &picture, const MeasuredLine &line,
+                              double along, double shortest) {
+    const double climb = std::fabs(line.slope);
+    if (climb * kLongestStretch < 1)
+        return line;
+    const double repeats = std::max(1.0, std::ceil(shortest * climb));
+    const double stretch = std::round(repeats / climb);
+    LineGuess g;
+    g.vertical = line.vertical;
+    g.offset = line.offset;
+    g.slope = line.slope;
+    g.halfWidth = std::max(0.5, line.width / 2);
+    g.tolerance = 1.5;
+    // First where the line reaches about `along`, then the stretch within that, centred on
+    // `along` as far as the line allows.
+    g.from = along - stretch;
+    g.to = along + stretch;
+    const std::optional<MeasuredLine> around = measureLine(picture, g);
+    if (!around || around->samples * 2 < around->tried || around->length() < stretch)
+        return line;
+    g.from = std::clamp(std::floor(along - stretch / 2), std::ceil(around->from),
+                        std::floor(around->to) - stretch);
+    g.to = g.from + stretch;
+    g.offset = around->offset;
+    g.slope = around->slope;
+    const std::optional<MeasuredLine> whole = measureLine(picture, g, true);
+    return whole && whole->samples * 2 >= whole->tried ? *whole : line;
+}
+
 } // namespace
 
 std::optional<LevelFinding> findLevel(const FullResolutionSource &picture,
@@ -111,7 +149,8 @@ std::optional<QPointF> snapToLine(const FullResolutionSource &picture, QPointF p
         if (distance > radius || distance >= bestDistance)
             continue;
         bestDistance = distance;
-        const double c = line->across(t);
+        const MeasuredLine exact = overWholeRepeats(picture, *line, along, 2 * stretch);
+        const double c = exact.across(t);
         best = vertical ? QPointF(c, t) : QPointF(t, c);
     }
     return best;

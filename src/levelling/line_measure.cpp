@@ -18,6 +18,7 @@ struct Centre {
     double across = 0;
     double mass = 0;  // darkness summed across the line
     double width = 0; // mass over the darkest pixel's darkness
+    double phase = 0; // where across a pixel the predicted centre lies, 0 to 1
 };
 
 // The luminances of the pixels around one position along, `first` the across index of the first.
@@ -96,6 +97,7 @@ std::vector<Centre> collect(const FullResolutionSource &picture, bool vertical, 
                                   lo, hi - lo + 1, p};
             if (std::optional<Centre> c = measure(profile)) {
                 c->along = a + 0.5;
+                c->phase = p - std::floor(p);
                 centres.push_back(*c);
             }
         }
@@ -175,17 +177,85 @@ std::optional<Centre> windowCentre(const Profile &p, double radius) {
     return Centre{0, moment / mass, mass, mass / peak};
 }
 
+// Harmonics of the repeating pattern fitted beside the line.
+constexpr int kHarmonics = 2;
+
 struct Fit {
-    double middle = 0; // mean along of the kept centres
-    double level = 0;  // across at `middle`
+    bool pattern = false; // the repeating pattern fitted too
+    double middle = 0;    // mean along of the kept centres
+    double level = 0;     // across at `middle`, without the pattern
     double slope = 0;
+    double waves[2 * kHarmonics] = {}; // the pattern's cosine and sine amounts
     double spread = 0;
     double sumSquares = 0; // of the kept centres' along about `middle`
     double from = 0, to = 0;
     std::vector<bool> kept;
     int count = 0;
     double at(double along) const { return level + slope * (along - middle); }
+    // Where a centre at `along` with `phase` is expected, its pattern included.
+    double expected(double along, double phase) const {
+        double v = at(along);
+        if (pattern)
+            for (int k = 1; k <= kHarmonics; ++k) {
+                v += waves[2 * k - 2] * std::cos(2 * std::numbers::pi * k * phase);
+                v += waves[2 * k - 1] * std::sin(2 * std::numbers::pi * k * phase);
+            }
+        return v;
+    }
 };
+
+// Solves the n × n system `a` x = `b` in place (x in `b`); false when it is singular.
+template <int n> bool solve(double (&a)[n][n], double (&b)[n]) {
+    for (int c = 0; c < n; ++c) {
+        int pivot = c;
+        for (int r = c + 1; r < n; ++r)
+            if (std::fabs(a[r][c]) > std::fabs(a[pivot][c]))
+                pivot = r;
+        if (std::fabs(a[pivot][c]) < 1e-12)
+            return false;
+        std::swap(a[c], a[pivot]);
+        std::swap(b[c], b[pivot]);
+        for (int r = c + 1; r < n; ++r) {
+            const double f = a[r][c] / a[c][c];
+            for (int k = c; k < n; ++k)
+                a[r][k] -= f * a[c][k];
+            b[r] -= f * b[c];
+        }
+    }
+    for (int c = n - 1; c >= 0; --c) {
+        for (int k = c + 1; k < n; ++k)
+            b[c] -= a[c][k] * b[k];
+        b[c] /= a[c][c];
+    }
+    return true;
+}
+
+// The line and the pattern's harmonics by least squares, along taken about `f.middle`.
+bool fitWithPattern(const std::vector<Centre> &cs, Fit &f) {
+    constexpr int n = 2 + 2 * kHarmonics;
+    double a[n][n] = {}, b[n] = {};
+    for (size_t i = 0; i < cs.size(); ++i) {
+        if (!f.kept[i])
+            continue;
+        double x[n] = {1, cs[i].along - f.middle};
+        for (int k = 1; k <= kHarmonics; ++k) {
+            x[2 * k] = std::cos(2 * std::numbers::pi * k * cs[i].phase);
+            x[2 * k + 1] = std::sin(2 * std::numbers::pi * k * cs[i].phase);
+        }
+        for (int r = 0; r < n; ++r) {
+            for (int c = 0; c < n; ++c)
+                a[r][c] += x[r] * x[c];
+            b[r] += x[r] * cs[i].across;
+        }
+    }
+    if (!solve(a, b))
+        return false;
+    f.level = b[0];
+    f.slope = b[1];
+    for (int k = 0; k < 2 * kHarmonics; ++k)
+        f.waves[k] = b[2 + k];
+    return true;
+}
 
 bool leastSquares(const std::vector<Centre> &cs, Fit &f) {
     double n = 0, sa = 0, sc = 0;
@@ -210,13 +280,13 @@ bool leastSquares(const std::vector<Centre> &cs, Fit &f) {
     f.level = mc;
     f.slope = sac / saa;
     f.sumSquares = saa;
-    return true;
+    return !f.pattern || fitWithPattern(cs, f);
 }
 
 // A straight line through the centres, outliers left out: started from the medians of eight
 // stretches along, so a few centres pulled aside by ticks or labels do not lead it astray, then
 // refitted on the centres within three robust standard deviations until nothing changes.
-std::optional<Fit> robustFit(const std::vector<Centre> &cs) {
+std::optional<Fit> robustFit(const std::vector<Centre> &cs, bool pattern = false) {
     if (cs.size() < 8)
         return std::nullopt;
     std::vector<Centre> sorted = cs;
@@ -237,10 +307,11 @@ std::optional<Fit> robustFit(const std::vector<Centre> &cs) {
     if (!leastSquares(medians, f))
         return std::nullopt;
     f.kept.assign(cs.size(), true);
+    f.pattern = pattern;
     for (int round = 0; round < 8; ++round) {
         std::vector<float> off(cs.size());
         for (size_t i = 0; i < cs.size(); ++i)
-            off[i] = float(std::fabs(cs[i].across - f.at(cs[i].along)));
+            off[i] = float(std::fabs(cs[i].across - f.expected(cs[i].along, cs[i].phase)));
         const double limit = std::max(3 * 1.4826 * median(off), 0.05);
         std::vector<bool> kept(cs.size());
         for (size_t i = 0; i < cs.size(); ++i)
@@ -256,7 +327,7 @@ std::optional<Fit> robustFit(const std::vector<Centre> &cs) {
     f.to = -1e300;
     for (size_t i = 0; i < cs.size(); ++i)
         if (f.kept[i]) {
-            const double r = cs[i].across - f.at(cs[i].along);
+            const double r = cs[i].across - f.expected(cs[i].along, cs[i].phase);
             squares += r * r;
             ++f.count;
             f.from = std::min(f.from, cs[i].along - 0.5);
@@ -270,8 +341,8 @@ std::optional<Fit> robustFit(const std::vector<Centre> &cs) {
 
 } // namespace
 
-std::optional<MeasuredLine> measureLine(const FullResolutionSource &picture,
-                                        const LineGuess &guess) {
+std::optional<MeasuredLine> measureLine(const FullResolutionSource &picture, const LineGuess &guess,
+                                        bool pattern) {
     const QSize size = picture.size();
     const int alongSize = guess.vertical ? size.height() : size.width();
     const int first = std::clamp(int(std::floor(guess.from)), 0, alongSize);
@@ -309,7 +380,9 @@ std::optional<MeasuredLine> measureLine(const FullResolutionSource &picture,
     std::erase_if(fine, [typical](const Centre &c) {
         return c.mass < 0.6 * typical || c.mass > 1.6 * typical;
     });
-    const std::optional<Fit> fit = robustFit(fine);
+    // The pattern can be told from the line only where the line climbs a whole pixel or more.
+    const bool climbs = std::fabs(roughFit->slope) * (end - first) >= 1;
+    const std::optional<Fit> fit = robustFit(fine, pattern && climbs);
     if (!fit || fit->spread > 0.5)
         return std::nullopt;
 

@@ -28,8 +28,11 @@ struct MeasuredLine {
 // Measures the line near `guess`: at every pixel position along (every few on a long line) the
 // darkness-weighted centre across the line, then a straight line fitted with outliers (ticks,
 // crossing lines, labels touching it) left out. Empty when too few centres are found or they
-// do not lie on a straight line.
-std::optional<MeasuredLine> measureLine(const FullResolutionSource &picture,
-                                        const LineGuess &guess);
+// do not lie on a straight line. A centre taken pixel by pixel is off by a small pattern that
+// repeats with every pixel the line climbs across (up to 0.02 pixel for a sharp line a fraction
+// over whole pixels wide). Over a long line it averages out; with `pattern` it is fitted beside
+// the line, which a short stretch needs.
+std::optional<MeasuredLine> measureLine(const FullResolutionSource &picture, const LineGuess &guess,
+                                        bool pattern = false);
 
 } // namespace qm

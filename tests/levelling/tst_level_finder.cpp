@@ -1,3 +1,4 @@
+#include "exact_drawing.h"
 #include "levelling/level_finder.h"
 #include "levelling/level_turn.h"
 #include "picture/image_source.h"
@@ -83,6 +84,62 @@ private slots:
         const std::optional<double> plain = findLevelAngle(source);
         QVERIFY(plain);
         QVERIFY(std::fabs(*plain - degrees) <= bound);
+    }
+
+    // A line drawn with each pixel's exact share is measured to within a ten-thousandth of a
+    // degree: what keeps far readings on a levelled picture as exact as on a straight one.
+    void measuresAnExactLineClosely_data() {
+        QTest::addColumn<double>("degrees");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<bool>("vertical");
+        for (const double d : {0.4, -1.0, 3.0, 9.5})
+            for (const double w : {1.0, 2.7})
+                QTest::addRow("%+.1f degrees, %.1f px, horizontal", d, w) << d << w << false;
+        QTest::newRow("-0.7 degrees, 1.6 px, vertical") << -0.7 << 1.6 << true;
+        QTest::newRow("2.2 degrees, 4.0 px, vertical") << 2.2 << 4.0 << true;
+    }
+    void measuresAnExactLineClosely() {
+        QFETCH(double, degrees);
+        QFETCH(double, width);
+        QFETCH(bool, vertical);
+        QImage image = paper(QSize(2400, 1800));
+        exact_drawing::drawLine(image, turnedLine(QPointF(1200.3, 900.7), 1700, degrees, vertical),
+                                width, Qt::black);
+        const ImageSource source(image);
+        const std::optional<LevelFinding> found = findLevel(source);
+        QVERIFY(found);
+        QCOMPARE(found->vertical.has_value(), vertical);
+        QVERIFY2(std::fabs(found->degrees - degrees) <= 0.0001,
+                 qPrintable(QStringLiteral("remaining turn %1")
+                                .arg(QString::number(found->degrees - degrees, 'f', 6))));
+    }
+
+    // Clicks snapped near the ends of such a line give its angle as closely. A line of a
+    // fraction over whole pixels wide is the hard case: its centre, taken pixel by pixel, is off
+    // by up to 0.02 pixel in a pattern that repeats as the line climbs a pixel.
+    void levelsByTwoClicksOnAnExactLine_data() {
+        QTest::addColumn<double>("degrees");
+        QTest::addColumn<double>("width");
+        for (const double d : {0.4, -0.25, 1.3})
+            for (const double w : {1.0, 3.75})
+                QTest::addRow("%+.2f degrees, %.2f px", d, w) << d << w;
+        QTest::newRow("+0.40 degrees, 2.40 px") << 0.4 << 2.4;
+    }
+    void levelsByTwoClicksOnAnExactLine() {
+        QFETCH(double, degrees);
+        QFETCH(double, width);
+        QImage image = paper(QSize(2400, 1800));
+        const QLineF line = turnedLine(QPointF(1200.3, 1500.7), 2000, degrees, false);
+        exact_drawing::drawLine(image, line, width, Qt::black);
+        const ImageSource source(image);
+        const std::optional<QPointF> a = snapToLine(source, line.pointAt(0.03) + QPointF(0, 1.3));
+        const std::optional<QPointF> b = snapToLine(source, line.pointAt(0.97) + QPointF(0, -0.9));
+        QVERIFY(a && b);
+        const double found = levelAngleOfLine(*a, *b).value_or(NAN);
+        QVERIFY2(
+            std::fabs(found - degrees) <= 0.0001,
+            qPrintable(
+                QStringLiteral("remaining turn %1").arg(QString::number(found - degrees, 'f', 6))));
     }
 
     void levelsByTwoSnappedClicks_data() {

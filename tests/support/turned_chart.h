@@ -3,6 +3,7 @@
 // Charts as a plotting program draws them, turned as a crooked scan is, with their axes' true
 // places: for the levelling tests and the levelling benchmark.
 
+#include "exact_drawing.h"
 #include "levelling/level_turn.h"
 
 #include <QBuffer>
@@ -61,13 +62,12 @@ inline Chart drawChart(QSize size, double degrees) {
     p.drawLine(QPointF(left, top), QPointF(right, top));
     p.drawLine(QPointF(right, top), QPointF(right, bottom));
 
+    // The axes are drawn exactly below, once the painter is done; the ticks take their pen.
     QPen axis(Qt::black, axisPen);
     axis.setCapStyle(Qt::FlatCap);
     p.setPen(axis);
     chart.xAxisLevel = QLineF(left, bottom, right, bottom);
     chart.yAxisLevel = QLineF(left, bottom, left, top);
-    p.drawLine(chart.xAxisLevel);
-    p.drawLine(chart.yAxisLevel);
     const double tick = 0.012 * w;
     QFont font = p.font();
     font.setPixelSize(std::max(9, int(h / 42)));
@@ -128,6 +128,8 @@ inline Chart drawChart(QSize size, double degrees) {
     const qm::LevelTurn turn(size, degrees);
     chart.xAxis = turned(turn, chart.xAxisLevel);
     chart.yAxis = turned(turn, chart.yAxisLevel);
+    exact_drawing::drawLine(chart.image, chart.xAxis, axisPen, Qt::black);
+    exact_drawing::drawLine(chart.image, chart.yAxis, axisPen, Qt::black);
     return chart;
 }
 
