@@ -1,13 +1,41 @@
 #include "accuracy_chart.h"
 
+#include "exact_drawing.h"
+
 #include <QPainter>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace bench {
 
-DrawnChart paintAccuracyChart(QPainter &p, QSize size, int markers, double degrees) {
+namespace {
+
+// The axes' centre lines before the turn, and their pen's width.
+struct Axes {
+    QLineF x, y;
+    double width = 1;
+};
+
+Axes axesOf(QSize size) {
+    const double s = size.width() / 800.0;
+    const QPointF origin(80 * s + 0.3, 520 * s + 0.6);
+    return {QLineF(origin, QPointF(760 * s, origin.y())),
+            QLineF(origin, QPointF(origin.x(), 40 * s)), std::max(1.0, s)};
+}
+
+// A dot of the chart, where it lies before the turn.
+struct Dot {
+    QPointF centre;
+    double diameter;
+    QColor colour;
+};
+
+// Paints the chart with `p`; with `dots` set, the axes and dots are left to the caller, which
+// gets the dots there.
+DrawnChart paint(QPainter &p, QSize size, int markers, double degrees, quint32 layout,
+                 std::vector<Dot> *dots = nullptr) {
     DrawnChart chart;
     p.save();
     // QPainter turns clockwise on screen for a positive angle; the level angle counts the other
@@ -16,16 +44,23 @@ DrawnChart paintAccuracyChart(QPainter &p, QSize size, int markers, double degre
     p.rotate(-degrees);
     p.translate(-size.width() / 2.0, -size.height() / 2.0);
     const double s = size.width() / 800.0;
-    const QPointF origin(80 * s + 0.3, 520 * s + 0.6);
-    chart.xAxis = QLineF(origin, QPointF(760 * s, origin.y()));
-    p.setPen(QPen(Qt::black, std::max(1.0, s)));
-    p.drawLine(chart.xAxis);
-    p.drawLine(origin, QPointF(origin.x(), 40 * s));
+    const Axes lines = axesOf(size);
+    const QPointF origin = lines.x.p1();
+    chart.xAxis = lines.x;
+    if (!dots) {
+        p.setPen(QPen(Qt::black, lines.width));
+        p.drawLine(lines.x);
+        p.drawLine(lines.y);
+    }
     p.setPen(Qt::NoPen);
-    QRandomGenerator random(size.width());
+    QRandomGenerator random(layout ? layout : quint32(size.width()));
     auto dot = [&](QPointF c, double diameter, QColor colour) {
-        p.setBrush(colour);
-        p.drawEllipse(c, diameter / 2, diameter / 2);
+        if (dots) {
+            dots->push_back({c, diameter, colour});
+        } else {
+            p.setBrush(colour);
+            p.drawEllipse(c, diameter / 2, diameter / 2);
+        }
         chart.centres << c;
     };
     // Axis ends beside the axes, so the axis line does not join the dot.
@@ -48,13 +83,33 @@ DrawnChart paintAccuracyChart(QPainter &p, QSize size, int markers, double degre
     return chart;
 }
 
-DrawnChart drawAccuracyChart(QSize size, int markers, double degrees) {
+} // namespace
+
+DrawnChart paintAccuracyChart(QPainter &p, QSize size, int markers, double degrees) {
+    return paint(p, size, markers, degrees, 0);
+}
+
+DrawnChart drawAccuracyChart(QSize size, int markers, double degrees, Drawing drawing,
+                             quint32 layout) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    DrawnChart chart = paintAccuracyChart(p, size, markers, degrees);
+    std::vector<Dot> dots;
+    DrawnChart chart =
+        paint(p, size, markers, degrees, layout, drawing == Drawing::Exact ? &dots : nullptr);
     p.end();
+    if (drawing == Drawing::Exact) {
+        QTransform turn;
+        turn.translate(size.width() / 2.0, size.height() / 2.0);
+        turn.rotate(-degrees);
+        turn.translate(-size.width() / 2.0, -size.height() / 2.0);
+        const Axes axes = axesOf(size);
+        for (const QLineF &axis : {axes.x, axes.y})
+            exact_drawing::drawLine(image, turn.map(axis), axes.width, Qt::black, true);
+        for (const Dot &d : dots)
+            exact_drawing::drawDot(image, turn.map(d.centre), d.diameter, d.colour);
+    }
     chart.image = image;
     return chart;
 }
