@@ -9,6 +9,7 @@
 #include "common/module1.h"
 #include "common/numbers.h"
 #include "common/program_info.h"
+#include "fuzz/levelling_driver.h"
 #include "fuzz/pdf_driver.h"
 #include "lang/language_lookup.h"
 #include "shell/mod_registry.h"
@@ -417,7 +418,7 @@ inline constexpr Target kTargets[] = {
     {"fuzz_locale_number", &localeNumber},     {"fuzz_project_reader", &projectReader},
     {"fuzz_language_lookup", &languageLookup}, {"fuzz_settings_reader", &settingsReader},
     {"fuzz_registry_store", &registryStore},   {"fuzz_encoded_file", &encodedFile},
-    {"fuzz_pdf_document", &pdfDocument},
+    {"fuzz_pdf_document", &pdfDocument},       {"fuzz_levelling", &levelling},
 };
 
 } // namespace qm::fuzz

@@ -19,6 +19,10 @@ double distanceTo(const LineGuess &g, QPointF p) {
     return std::hypot(off, along - a);
 }
 
+bool withinSearch(const MeasuredLine &line) {
+    return std::fabs(std::atan(line.slope)) <= kSearchDegrees * std::numbers::pi / 180;
+}
+
 std::optional<MeasuredLine> measureNearest(const FullResolutionSource &picture,
                                            std::vector<LineGuess> guesses,
                                            const std::optional<QPointF> &hint, double minLength) {
@@ -37,8 +41,10 @@ std::optional<MeasuredLine> measureNearest(const FullResolutionSource &picture,
             break;
         const std::optional<MeasuredLine> line = measureLine(picture, g);
         // Most positions along a real line give a centre; a band of text or a hatched area
-        // does not.
-        if (line && line->length() >= minLength && line->samples * 2 >= line->tried)
+        // does not. A few centres on a short stretch can fit any slope: one steeper than the
+        // search looks for is not the line it found.
+        if (line && line->length() >= minLength && line->samples * 2 >= line->tried &&
+            withinSearch(*line))
             return line;
     }
     return std::nullopt;
@@ -138,8 +144,7 @@ std::optional<QPointF> snapToLine(const FullResolutionSource &picture, QPointF p
         g.halfWidth = 1;
         g.tolerance = radius;
         const std::optional<MeasuredLine> line = measureLine(picture, g);
-        if (!line || line->samples * 2 < line->tried ||
-            std::fabs(std::atan(line->slope)) > kSearchDegrees * std::numbers::pi / 180)
+        if (!line || line->samples * 2 < line->tried || !withinSearch(*line))
             continue;
         // The foot of the perpendicular from the pointed position.
         const double across = vertical ? pointed.x() : pointed.y();
