@@ -19,6 +19,11 @@ double distanceTo(const LineGuess &g, QPointF p) {
     return std::hypot(off, along - a);
 }
 
+// Most positions along a real line give a centre; a band of text or a hatched area does not.
+bool mostlyFound(const MeasuredLine &line) {
+    return line.samples * 2 >= line.tried;
+}
+
 bool withinSearch(const MeasuredLine &line) {
     return std::fabs(std::atan(line.slope)) <= kSearchDegrees * std::numbers::pi / 180;
 }
@@ -40,11 +45,9 @@ std::optional<MeasuredLine> measureNearest(const FullResolutionSource &picture,
         if (tries++ == kTries)
             break;
         const std::optional<MeasuredLine> line = measureLine(picture, g);
-        // Most positions along a real line give a centre; a band of text or a hatched area
-        // does not. A few centres on a short stretch can fit any slope: one steeper than the
-        // search looks for is not the line it found.
-        if (line && line->length() >= minLength && line->samples * 2 >= line->tried &&
-            withinSearch(*line))
+        // A few centres on a short stretch can fit any slope: one steeper than the search looks
+        // for is not the line it found.
+        if (line && line->length() >= minLength && mostlyFound(*line) && withinSearch(*line))
             return line;
     }
     return std::nullopt;
@@ -77,7 +80,7 @@ MeasuredLine overWholeRepeats(const FullResolutionSource &picture, const Measure
     g.from = along - stretch;
     g.to = along + stretch;
     const std::optional<MeasuredLine> around = measureLine(picture, g);
-    if (!around || around->samples * 2 < around->tried || around->length() < stretch)
+    if (!around || !mostlyFound(*around) || around->length() < stretch)
         return line;
     g.from = std::clamp(std::floor(along - stretch / 2), std::ceil(around->from),
                         std::floor(around->to) - stretch);
@@ -85,7 +88,7 @@ MeasuredLine overWholeRepeats(const FullResolutionSource &picture, const Measure
     g.offset = around->offset;
     g.slope = around->slope;
     const std::optional<MeasuredLine> whole = measureLine(picture, g, true);
-    return whole && whole->samples * 2 >= whole->tried ? *whole : line;
+    return whole && mostlyFound(*whole) ? *whole : line;
 }
 
 } // namespace
@@ -132,8 +135,10 @@ std::optional<double> findLevelAngle(const FullResolutionSource &picture, const 
 std::optional<QPointF> snapToLine(const FullResolutionSource &picture, QPointF pointed,
                                   int radius) {
     const double stretch = 3.0 * radius;
-    std::optional<QPointF> best;
-    double bestDistance = 1e300;
+    // The nearer of the horizontal and the vertical line, with the foot of the perpendicular
+    // from the pointed position along it.
+    std::optional<MeasuredLine> best;
+    double bestAlong = 0, bestFoot = 0, bestDistance = 1e300;
     for (const bool vertical : {false, true}) {
         LineGuess g;
         g.vertical = vertical;
@@ -144,9 +149,8 @@ std::optional<QPointF> snapToLine(const FullResolutionSource &picture, QPointF p
         g.halfWidth = 1;
         g.tolerance = radius;
         const std::optional<MeasuredLine> line = measureLine(picture, g);
-        if (!line || line->samples * 2 < line->tried || !withinSearch(*line))
+        if (!line || !mostlyFound(*line) || !withinSearch(*line))
             continue;
-        // The foot of the perpendicular from the pointed position.
         const double across = vertical ? pointed.x() : pointed.y();
         const double s = line->slope;
         const double t = (along + s * (across - line->offset)) / (1 + s * s);
@@ -154,11 +158,15 @@ std::optional<QPointF> snapToLine(const FullResolutionSource &picture, QPointF p
         if (distance > radius || distance >= bestDistance)
             continue;
         bestDistance = distance;
-        const MeasuredLine exact = overWholeRepeats(picture, *line, along, 2 * stretch);
-        const double c = exact.across(t);
-        best = vertical ? QPointF(c, t) : QPointF(t, c);
+        best = line;
+        bestAlong = along;
+        bestFoot = t;
     }
-    return best;
+    if (!best)
+        return std::nullopt;
+    const MeasuredLine exact = overWholeRepeats(picture, *best, bestAlong, 2 * stretch);
+    const double c = exact.across(bestFoot);
+    return best->vertical ? QPointF(c, bestFoot) : QPointF(bestFoot, c);
 }
 
 } // namespace qm
