@@ -25,6 +25,16 @@ Axes axesOf(QSize size) {
             QLineF(origin, QPointF(origin.x(), 40 * s)), std::max(1.0, s)};
 }
 
+// The chart's turn by `degrees` about the picture's centre, as qm::LevelTurn has it: QPainter
+// turns clockwise on screen for a positive angle, the level angle counts the other way.
+QTransform turnOf(QSize size, double degrees) {
+    QTransform turn;
+    turn.translate(size.width() / 2.0, size.height() / 2.0);
+    turn.rotate(-degrees);
+    turn.translate(-size.width() / 2.0, -size.height() / 2.0);
+    return turn;
+}
+
 // A dot of the chart, where it lies before the turn.
 struct Dot {
     QPointF centre;
@@ -38,11 +48,7 @@ DrawnChart paint(QPainter &p, QSize size, int markers, double degrees, quint32 l
                  std::vector<Dot> *dots = nullptr) {
     DrawnChart chart;
     p.save();
-    // QPainter turns clockwise on screen for a positive angle; the level angle counts the other
-    // way.
-    p.translate(size.width() / 2.0, size.height() / 2.0);
-    p.rotate(-degrees);
-    p.translate(-size.width() / 2.0, -size.height() / 2.0);
+    p.setTransform(turnOf(size, degrees), true);
     const double s = size.width() / 800.0;
     const Axes lines = axesOf(size);
     const QPointF origin = lines.x.p1();
@@ -100,10 +106,7 @@ DrawnChart drawAccuracyChart(QSize size, int markers, double degrees, Drawing dr
         paint(p, size, markers, degrees, layout, drawing == Drawing::Exact ? &dots : nullptr);
     p.end();
     if (drawing == Drawing::Exact) {
-        QTransform turn;
-        turn.translate(size.width() / 2.0, size.height() / 2.0);
-        turn.rotate(-degrees);
-        turn.translate(-size.width() / 2.0, -size.height() / 2.0);
+        const QTransform turn = turnOf(size, degrees);
         const Axes axes = axesOf(size);
         for (const QLineF &axis : {axes.x, axes.y})
             exact_drawing::drawLine(image, turn.map(axis), axes.width, Qt::black, true);

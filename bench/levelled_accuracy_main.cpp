@@ -186,21 +186,21 @@ int main(int argc, char **argv) {
     const QStringList args = QApplication::arguments();
     const int width = args.size() > 1 && args.at(1).toInt() >= 800 ? args.at(1).toInt() : 3000;
     const int markers = args.size() > 2 && args.at(2).toInt() > 0 ? args.at(2).toInt() : 100;
-    const int scans = args.size() > 3 && args.at(3).toInt() > 0 ? args.at(3).toInt() : 4;
+    const int charts = args.size() > 3 && args.at(3).toInt() > 0 ? args.at(3).toInt() : 4;
     const QSize size(width, width * 3 / 4);
     QTemporaryDir folder;
     const QLineF trueAxis = bench::drawAccuracyChart(size, 0).xAxis;
 
     std::printf("Readings on %dx%d charts with %d markers, picture pixels from the true centre; "
                 "ratio to the same charts unturned (target <= 1.25); means over %d charts\n",
-                size.width(), size.height(), markers, scans);
+                size.width(), size.height(), markers, charts);
     std::printf("%-5s %-5s %-10s %10s  %-26s %-26s %-14s %s\n", "turn", "file", "levelled",
                 "left deg", "loupe 8x median / worst", "snapping median / worst", "axis ends", "");
     int missed = 0;
     for (const bool jpeg : {false, true}) {
         const char *format = jpeg ? "JPEG" : "PNG";
         Row base;
-        for (int scan = 0; scan < scans; ++scan) {
+        for (int scan = 0; scan < charts; ++scan) {
             const bench::Chart flat = saveChart(folder.path(), size, markers, 0, jpeg, scan);
             const Run run = measure(flat, 0, Levelling::None, trueAxis);
             if (!run.measured)
@@ -213,7 +213,7 @@ int main(int argc, char **argv) {
         std::fflush(stdout);
         for (const double degrees : {0.4, 1.0, 3.0}) {
             Row rows[2];
-            for (int scan = 0; scan < scans; ++scan) {
+            for (int scan = 0; scan < charts; ++scan) {
                 const bench::Chart chart =
                     saveChart(folder.path(), size, markers, degrees, jpeg, scan);
                 for (const Levelling levelling : {Levelling::Automatic, Levelling::Clicks}) {
