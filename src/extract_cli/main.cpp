@@ -63,10 +63,11 @@ Outcome nothingFound(const char *key, const QStringList &values = {}) {
 class Output {
 public:
     // False once a write has failed: nothing more is worth computing.
-    bool line(const QString &text) {
+    bool line(const QString &text) { return line(text.toUtf8()); }
+    bool line(QByteArray bytes) {
         if (m_error)
             return false;
-        const QByteArray bytes = text.toUtf8() + '\n';
+        bytes += '\n';
         if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()))
             m_error = errno ? errno : EIO;
         ++m_lines;
@@ -202,10 +203,10 @@ Outcome print(const std::vector<qm::CurvePoint> &points, Output &out) {
             return refused("[Extract: values beyond range]",
                            {QLatin1String(std::isfinite(p.value.x) ? "--y" : "--x")});
     for (const qm::CurvePoint &p : points)
-        if (!out.line(QString::number(p.picture.x(), 'f', 4) + QLatin1Char('\t') +
-                      QString::number(p.picture.y(), 'f', 4) + QLatin1Char('\t') +
-                      QString::number(p.value.x, 'g', 12) + QLatin1Char('\t') +
-                      QString::number(p.value.y, 'g', 12)))
+        if (!out.line(QByteArray::number(p.picture.x(), 'f', 4) + '\t' +
+                      QByteArray::number(p.picture.y(), 'f', 4) + '\t' +
+                      QByteArray::number(p.value.x, 'g', 12) + '\t' +
+                      QByteArray::number(p.value.y, 'g', 12)))
             break;
     return {};
 }
