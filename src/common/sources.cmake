@@ -6,3 +6,10 @@ target_sources(quillmeter_core PRIVATE
   common/module1.h common/module1.cpp
   common/file_helpers.h common/file_helpers.cpp
 )
+# A write over the file-size limit fails instead of killing the program; Windows has no such
+# signal.
+if(WIN32)
+  target_sources(quillmeter_core PRIVATE common/file_size_signal.h common/file_size_signal_win32.cpp)
+else()
+  target_sources(quillmeter_core PRIVATE common/file_size_signal.h common/file_size_signal.cpp)
+endif()

@@ -13,14 +13,8 @@ MarkerExtraction extractMarkers(const FullResolutionSource &source, const Extrac
     // A colour given on the command line overrides the one the sample's pixels show.
     if (options.colour)
         sample->colour = *options.colour;
-    const QRect whole(QPoint(0, 0), source.size());
-    QRect box = whole;
-    if (options.box) {
-        const QRectF b = options.box->normalized();
-        box = QRect(QPoint(int(std::floor(b.left())), int(std::floor(b.top()))),
-                    QPoint(int(std::ceil(b.right())) - 1, int(std::ceil(b.bottom())) - 1))
-                  .intersected(whole);
-    }
+    const QRect box =
+        options.box ? boxPixels(*options.box, source.size()) : QRect(QPoint(0, 0), source.size());
     const int tolerance =
         options.tolerance ? int(std::lround(*options.tolerance)) : kDefaultMarkerTolerance;
     MarkerExtraction found;

@@ -60,14 +60,17 @@ std::optional<QRgb> colour(QString text) {
 }
 
 ParsedArguments failure(const char *key, const QString &first = {}, const QString &second = {}) {
-    return {std::nullopt, {QLatin1String(key), first, second}};
+    return {false, std::nullopt, {QLatin1String(key), first, second}};
 }
 
 } // namespace
 
 ParsedArguments parseExtractArguments(const QStringList &arguments) {
+    if (arguments.contains(QLatin1String("-h")) || arguments.contains(QLatin1String("--help")))
+        return {true, std::nullopt, {}};
     ExtractOptions o;
-    bool markers = false, line = false, haveAt = false, haveX = false, haveY = false;
+    bool markers = false, line = false;
+    QStringList given; // the options named so far: each may be given once
     for (int i = 0; i < arguments.size(); ++i) {
         QString name = arguments[i];
         if (!name.startsWith(QLatin1String("--"))) {
@@ -83,29 +86,32 @@ ParsedArguments parseExtractArguments(const QStringList &arguments) {
             name = name.left(eq);
             inlineValue = true;
         }
-        auto flag = [&](bool &target) {
-            target = true;
-            return !inlineValue;
-        };
-        if (name == QLatin1String("--markers") || name == QLatin1String("--line") ||
-            name == QLatin1String("--log-x") || name == QLatin1String("--log-y") ||
-            name == QLatin1String("--print-level")) {
-            bool &target = name == QLatin1String("--markers") ? markers
-                           : name == QLatin1String("--line")  ? line
-                           : name == QLatin1String("--log-x") ? o.logX
-                           : name == QLatin1String("--log-y") ? o.logY
-                                                              : o.printLevel;
-            if (!flag(target))
-                return failure("[Extract: takes no value]", name);
-            continue;
-        }
+        static const QStringList flags{QStringLiteral("--markers"), QStringLiteral("--line"),
+                                       QStringLiteral("--log-x"), QStringLiteral("--log-y"),
+                                       QStringLiteral("--print-level")};
         static const QStringList valued{
             QStringLiteral("--at"),    QStringLiteral("--x"),      QStringLiteral("--y"),
             QStringLiteral("--box"),   QStringLiteral("--colour"), QStringLiteral("--tolerance"),
             QStringLiteral("--step"),  QStringLiteral("--every"),  QStringLiteral("--gap"),
             QStringLiteral("--level"), QStringLiteral("--page"),   QStringLiteral("--dpi")};
-        if (!valued.contains(name))
+        const bool flag = flags.contains(name);
+        if (!flag && !valued.contains(name))
             return failure("[Extract: unknown option]", name);
+        // A second value would silently overrule the first: the caller meant one of them.
+        if (given.contains(name))
+            return failure("[Extract: given twice]", name);
+        given << name;
+        if (flag) {
+            if (inlineValue)
+                return failure("[Extract: takes no value]", name);
+            bool &target = name == QLatin1String("--markers") ? markers
+                           : name == QLatin1String("--line")  ? line
+                           : name == QLatin1String("--log-x") ? o.logX
+                           : name == QLatin1String("--log-y") ? o.logY
+                                                              : o.printLevel;
+            target = true;
+            continue;
+        }
         if (!inlineValue) {
             if (i + 1 >= arguments.size())
                 return failure("[Extract: needs a value]", name);
@@ -116,13 +122,11 @@ ParsedArguments parseExtractArguments(const QStringList &arguments) {
             if (!v)
                 return failure("[Extract: bad value]", name, value);
             o.at = QPointF((*v)[0], (*v)[1]);
-            haveAt = true;
         } else if (name == QLatin1String("--x") || name == QLatin1String("--y")) {
             const auto a = axisPoints(value);
             if (!a)
                 return failure("[Extract: bad value]", name, value);
             (name == QLatin1String("--x") ? o.x : o.y) = *a;
-            (name == QLatin1String("--x") ? haveX : haveY) = true;
         } else if (name == QLatin1String("--level")) {
             if (value.trimmed() == QLatin1String("auto")) {
                 o.level = ExtractOptions::Level{true, 0};
@@ -144,6 +148,9 @@ ParsedArguments parseExtractArguments(const QStringList &arguments) {
             if (!v)
                 return failure("[Extract: bad value]", name, value);
             o.box = QRectF(QPointF((*v)[0], (*v)[1]), QPointF((*v)[2], (*v)[3])).normalized();
+            // Without width or height it holds no pixel, wherever it lies.
+            if (o.box->isEmpty())
+                return failure("[Extract: empty box]", value.trimmed());
         } else if (name == QLatin1String("--colour")) {
             o.colour = colour(value);
             if (!o.colour)
@@ -164,6 +171,13 @@ ParsedArguments parseExtractArguments(const QStringList &arguments) {
     }
     if (o.picture.isEmpty())
         return failure("[Extract: missing]", QStringLiteral("PICTURE"));
+    // An option the run would not use is a mistake the caller should hear of.
+    auto givenOf = [&](std::initializer_list<const char *> options) -> const char * {
+        for (const char *option : options)
+            if (given.contains(QLatin1String(option)))
+                return option;
+        return nullptr;
+    };
     // Only the angle is asked: nothing is extracted, so nothing else is needed.
     if (o.printLevel) {
         if (markers || line || o.level)
@@ -171,18 +185,34 @@ ParsedArguments parseExtractArguments(const QStringList &arguments) {
                            QLatin1String(o.level   ? "--level"
                                          : markers ? "--markers"
                                                    : "--line"));
-        return {o, {}};
+        if (const char *option = givenOf({"--at", "--x", "--y", "--log-x", "--log-y", "--box",
+                                          "--colour", "--tolerance", "--step", "--every", "--gap"}))
+            return failure("[Extract: no use with]", QLatin1String(option),
+                           QStringLiteral("--print-level"));
+        return {false, o, {}};
     }
     if (markers == line)
         return failure("[Extract: one of]", QStringLiteral("--markers"), QStringLiteral("--line"));
     if (o.step && o.every)
         return failure("[Extract: one of]", QStringLiteral("--step"), QStringLiteral("--every"));
-    for (const auto &[given, option] :
-         {std::pair{haveAt, "--at"}, std::pair{haveX, "--x"}, std::pair{haveY, "--y"}})
-        if (!given)
+    // Markers are found whole: there is no line to step along or to bridge.
+    if (const char *option = markers ? givenOf({"--step", "--every", "--gap"}) : nullptr)
+        return failure("[Extract: no use with]", QLatin1String(option),
+                       QStringLiteral("--markers"));
+    for (const char *option : {"--at", "--x", "--y"})
+        if (!given.contains(QLatin1String(option)))
             return failure("[Extract: missing]", QLatin1String(option));
     o.mode = markers ? ExtractOptions::Mode::Markers : ExtractOptions::Mode::Line;
-    return {o, {}};
+    return {false, o, {}};
+}
+
+QRect boxPixels(const QRectF &box, QSize size) {
+    // Cut to the picture first, so the edges turned to whole numbers are small.
+    const QRectF inside = box.normalized().intersected(QRectF(QPointF(0, 0), QSizeF(size)));
+    if (inside.isEmpty())
+        return {};
+    return QRect(QPoint(int(std::floor(inside.left())), int(std::floor(inside.top()))),
+                 QPoint(int(std::ceil(inside.right())) - 1, int(std::ceil(inside.bottom())) - 1));
 }
 
 } // namespace qm

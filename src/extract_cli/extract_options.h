@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QRgb>
 #include <QString>
@@ -47,11 +48,17 @@ struct ArgumentError {
     QString second;
 };
 
-// Reads the arguments after the program's name. Exactly one of the options or one error.
+// Reads the arguments after the program's name: -h or --help anywhere asks for the usage
+// text alone; else exactly one of the options or one error.
 struct ParsedArguments {
+    bool help = false;
     std::optional<ExtractOptions> options;
     ArgumentError error;
 };
 ParsedArguments parseExtractArguments(const QStringList &arguments);
+
+// The whole pixels a box of picture positions touches, inside a picture of `size`; empty when
+// it touches none. Any finite box may be given, however far out.
+QRect boxPixels(const QRectF &box, QSize size);
 
 } // namespace qm

@@ -1,9 +1,10 @@
 #include "curve_charts.h"
+#include "hostile_files.h"
 #include "pdf_fixtures.h"
+#include "tests/extract_cli/extract_run.h"
 #include "turned_chart.h"
 
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,6 +21,8 @@ private slots:
     void lineInEveryFormat();
     void stepsShareXValues();
     void boxLimitsTheLine();
+    void boxBeyondThePictureIsCutToIt_data();
+    void boxBeyondThePictureIsCutToIt();
     void colourChoosesTheLine();
     void gapDecidesHowFarDashesAreFollowed();
     void printLevel_data();
@@ -28,6 +31,8 @@ private slots:
     void levelGivesTheUnturnedPoints();
     void pdfPositionsScaleWithDpi();
     void pdfWithoutItsModule();
+    void pdfTextInAStandardFont_data();
+    void pdfTextInAStandardFont();
     void markersOfASeries();
 
 private:
@@ -39,29 +44,8 @@ private:
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run extract(const QStringList &arguments,
-            const QString &program = QStringLiteral(QM_EXTRACT_PROGRAM)) {
-    QProcess p;
-    // Without a display, as in a batch job.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    p.setProcessEnvironment(env);
-    p.start(program, arguments);
-    Run r;
-    if (p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit)
-        r.status = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
+using extract_run::extract;
+using extract_run::Run;
 
 struct Row {
     QPointF picture;
@@ -182,12 +166,29 @@ QString save(const QTemporaryDir &dir, const QString &name, const QImage &image,
     return image.save(path, format, quality) ? path : QString();
 }
 
-QString writePdf(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes) {
+QString writeBytes(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes) {
     const QString path = dir.filePath(name);
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
         return {};
     return path;
+}
+
+// A real PNG of two rows of 100000 pixels whose header claims `height` rows.
+QByteArray tallPng(quint32 height) {
+    QImage image(100000, 2, QImage::Format_Mono);
+    image.fill(0);
+    QByteArray claimed = hostile::encoded(image, "png");
+    // IHDR comes first: its type at 12, the height at 20, its CRC over type and data at 29.
+    qToBigEndian(height, claimed.data() + 20);
+    quint32 crc = 0xffffffffu;
+    for (char c : claimed.mid(12, 17)) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    qToBigEndian(crc ^ 0xffffffffu, claimed.data() + 29);
+    return claimed;
 }
 
 // A line on page 2 of a 300 × 200 pt PDF, from (50, 150) to (250, 100) pt, y down; page 1 is
@@ -227,7 +228,7 @@ void TestExtractCli::initTestCase() {
     m_sineChart = charts::drawCurveChart(charts::Kind::Sine, 2, QSize(600, 400));
     m_sine = save(m_dir, QStringLiteral("sine.png"), m_sineChart.image, "png");
     QVERIFY(!m_sine.isEmpty());
-    m_pdf = writePdf(m_dir, QStringLiteral("two pages.pdf"), slopedLinePdf());
+    m_pdf = writeBytes(m_dir, QStringLiteral("two pages.pdf"), slopedLinePdf());
     QVERIFY(!m_pdf.isEmpty());
 }
 
@@ -255,15 +256,17 @@ void TestExtractCli::exitStatus_data() {
     QTest::newRow("same x twice") << QStringList{"PICTURE", "--line",  "--at", "1,1",
                                                  "--x",     "5=0,5=1", "--y",  "0=0,9=1"}
                                   << 2 << "--x needs two different positions";
-    QTest::newRow("log axis at zero") << with({"--at", "1,1", "--log-y", "--y", "340=0,30=10"}) << 2
-                                      << "--y needs two different positions";
+    QTest::newRow("log axis at zero")
+        << QStringList{"PICTURE",     "--line",  "--at", "1,1",        "--x",
+                       "48=0,564=10", "--log-y", "--y",  "340=0,30=10"}
+        << 2 << "--y needs two different positions";
     QTest::newRow("step and every")
         << with({"--at", "1,1", "--step", "1", "--every", "2"}) << 2 << "either --step or --every";
     QTest::newRow("negative every") << with({"--at", "1,1", "--every", "-2"}) << 2 << "--every";
-    QTest::newRow("step far too small")
-        << with({"--at", "1,1", "--step", "1e-9"}) << 2 << "--step cannot take the value";
-    QTest::newRow("spacing far too small")
-        << with({"--at", "1,1", "--every", "1e-6"}) << 2 << "--every cannot take the value";
+    QTest::newRow("step far too small") << with({"--at", "1,1", "--step", "1e-9"}) << 2
+                                        << "--step 1e-09 would give more than 10000000 points";
+    QTest::newRow("spacing far too small") << with({"--at", "1,1", "--every", "1e-6"}) << 2
+                                           << "--every 1e-06 would give more than 10000000 points";
     QTest::newRow("bad colour") << with({"--at", "1,1", "--colour", "red"}) << 2 << "--colour";
     QTest::newRow("two pictures") << with({"--at", "1,1", "other.png"}) << 2 << "other.png";
     QTest::newRow("missing picture")
@@ -272,11 +275,60 @@ void TestExtractCli::exitStatus_data() {
     QTest::newRow("text as picture")
         << QStringList{"TEXT", "--line", "--at", "1,1"} + axes << 2 << "Cannot read the picture";
     QTest::newRow("--at outside") << with({"--at", "600,10"}) << 2 << "outside the picture";
-    QTest::newRow("--box outside")
-        << with({"--at", "5,5", "--box", "700,700,800,800"}) << 2 << "outside the picture";
+    QTest::newRow("--box outside") << with({"--at", "5,5", "--box", "700,700,800,800"}) << 2
+                                   << "--box 700,700,800,800 lies outside the picture";
+    QTest::newRow("--box without area") << with({"--at", "300,300", "--box", "300,300,300,300"})
+                                        << 2 << "--box 300,300,300,300 is empty";
+    QTest::newRow("--box without width")
+        << with({"--at", "5,5", "--box", "10,0,10.0,50"}) << 2 << "--box 10,0,10.0,50 is empty";
     QTest::newRow("blank place") << with({"--at", "300,380"}) << 1 << "No curve found at 300,380";
-    QTest::newRow("click outside the box")
-        << with({"--at", "300,200", "--box", "0,0,100,100"}) << 1 << "No curve found";
+    QTest::newRow("click outside the box") << with({"--at", "300,200", "--box", "0,0,100,100"}) << 2
+                                           << "--at 300,200 lies outside --box 0,0,100,100";
+    QTest::newRow("marker outside the box")
+        << QStringList{"PICTURE", "--markers", "--at", "300,200", "--box", "0,0,100,100"} + axes
+        << 2 << "--at 300,200 lies outside --box 0,0,100,100";
+    // Numbers beyond range: found, refused or nothing, never a number that is none.
+    QTest::newRow("step beyond the curve")
+        << QStringList{"PICTURE",        "--line", "--at",        "CLICK",  "--x",
+                       "-1000=0,564=10", "--y",    "340=0,30=10", "--step", "1e300"}
+        << 1 << "passes no X value of --step 1e+300";
+    QTest::newRow("--x beyond the range of numbers")
+        << QStringList{"PICTURE", "--line",     "--at", "1,1", "--x", "100=-1e308,860=1e308",
+                       "--y",     "340=0,30=10"}
+        << 2 << "--x gives values beyond the range of numbers";
+    QTest::newRow("log --y beyond the range of numbers")
+        << QStringList{"PICTURE", "--line", "--at",
+                       "1,1",     "--x",    "48=0,564=10",
+                       "--log-y", "--y",    "340=1e-300,30=1e300"}
+        << 2 << "--y gives values beyond the range of numbers";
+    // Options given twice or at odds with each other.
+    QTest::newRow("--at twice") << with({"--at", "1,1", "--at", "2,2"}) << 2
+                                << "--at is given twice";
+    QTest::newRow("--step twice") << with({"--at", "1,1", "--step=1", "--step", "1"}) << 2
+                                  << "--step is given twice";
+    QTest::newRow("--x twice") << with({"--at", "1,1", "--x", "0=0,10=1"}) << 2
+                               << "--x is given twice";
+    QTest::newRow("--line twice") << with({"--at", "1,1", "--line"}) << 2
+                                  << "--line is given twice";
+    QTest::newRow("--markers with --step")
+        << QStringList{"PICTURE", "--markers", "--at", "1,1", "--step", "1"} + axes << 2
+        << "--step has no use with --markers";
+    QTest::newRow("--markers with --gap")
+        << QStringList{"PICTURE", "--markers", "--at", "1,1", "--gap", "3"} + axes << 2
+        << "--gap has no use with --markers";
+    QTest::newRow("--print-level with --box")
+        << QStringList{"PICTURE", "--print-level", "--box", "0,0,9,9"} << 2
+        << "--box has no use with --print-level";
+    QTest::newRow("--print-level with --at")
+        << QStringList{"PICTURE", "--print-level", "--at", "1,1"} << 2
+        << "--at has no use with --print-level";
+    QTest::newRow("picture too large")
+        << QStringList{"HUGE", "--line", "--at", "1,1"} + axes << 2
+        << "is too large to open: 100000 × 40000 pixels. Quillmeter opens pictures of up to "
+           "1000 megapixels whose pixels fit into 1024 MiB.";
+    QTest::newRow("PDF page too large at --dpi")
+        << QStringList{"BIG PAGE", "--print-level", "--dpi", "1200"} << 2
+        << "is too large at 1200 dpi. A lower --dpi may help.";
     QTest::newRow("--dpi below 72") << with({"--at", "1,1", "--dpi", "50"}) << 2 << "--dpi";
     QTest::newRow("--dpi above 1200") << with({"--at", "1,1", "--dpi", "2400"}) << 2 << "--dpi";
     QTest::newRow("--dpi not whole") << with({"--at", "1,1", "--dpi=150.5"}) << 2 << "\"150.5\"";
@@ -293,9 +345,10 @@ void TestExtractCli::exitStatus_data() {
     QTest::newRow("encrypted PDF")
         << QStringList{QM_SOURCE_DIR "/tests/picture/fixtures/locked-aes256.pdf", "--print-level"}
         << 2 << "protected by a password";
-    QTest::newRow("--level 12") << with({"--at", "1,1", "--level", "12"}) << 2 << "more than 10";
+    QTest::newRow("--level 12") << with({"--at", "1,1", "--level", "12"}) << 2
+                                << "--level 12 is more than 10°";
     QTest::newRow("--level -10.5")
-        << with({"--at", "1,1", "--level", "-10.5"}) << 2 << "more than 10";
+        << with({"--at", "1,1", "--level", "-10.5"}) << 2 << "--level -10.5 is more than 10°";
     QTest::newRow("--level sideways")
         << with({"--at", "1,1", "--level", "sideways"}) << 2 << "--level cannot take";
     QTest::newRow("--print-level and --line")
@@ -319,16 +372,24 @@ void TestExtractCli::exitStatus() {
     f.write("these are no pixels\n");
     f.close();
     arguments.replaceInStrings(QRegularExpression(QStringLiteral("^PICTURE$")), m_sine);
+    arguments.replaceInStrings(QRegularExpression(QStringLiteral("^CLICK$")),
+                               at(m_sineChart.click));
     arguments.replaceInStrings(QRegularExpression(QStringLiteral("^TEXT$")), text);
     QImage blank(600, 400, QImage::Format_RGB32);
     blank.fill(Qt::white);
     const QString blankPath = save(m_dir, QStringLiteral("blank.png"), blank, "png");
     const QByteArray whole = slopedLinePdf();
-    const QString cut = writePdf(m_dir, QStringLiteral("cut.pdf"), whole.left(whole.size() / 2));
+    const QString cut = writeBytes(m_dir, QStringLiteral("cut.pdf"), whole.left(whole.size() / 2));
     QVERIFY(!blankPath.isEmpty() && !cut.isEmpty());
     arguments.replaceInStrings(QRegularExpression(QStringLiteral("^BLANK$")), blankPath);
     arguments.replaceInStrings(QRegularExpression(QStringLiteral("^PDF$")), m_pdf);
     arguments.replaceInStrings(QRegularExpression(QStringLiteral("^CUT$")), cut);
+    const QString huge = writeBytes(m_dir, QStringLiteral("huge.png"), tallPng(40000));
+    const QString bigPage = writeBytes(m_dir, QStringLiteral("big page.pdf"),
+                                       pdf::handMade({"0 g 0 0 9 9 re f"}, QSizeF(14400, 14400)));
+    QVERIFY(!huge.isEmpty() && !bigPage.isEmpty());
+    arguments.replaceInStrings(QRegularExpression(QStringLiteral("^HUGE$")), huge);
+    arguments.replaceInStrings(QRegularExpression(QStringLiteral("^BIG PAGE$")), bigPage);
     const Run r = extract(arguments);
     QCOMPARE(r.status, status);
     QVERIFY2(r.out.isEmpty(), r.out.constData());
@@ -429,6 +490,32 @@ void TestExtractCli::boxLimitsTheLine() {
     for (const Row &row : *printed)
         QVERIFY(box.contains(row.picture));
     QVERIFY(printed->front().picture.x() < 153 && printed->back().picture.x() > 397);
+}
+
+// A box reaching beyond the picture, however far, is the part of it inside the picture.
+void TestExtractCli::boxBeyondThePictureIsCutToIt_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("inside"); // the same box cut to the picture
+    QTest::newRow("far beyond every edge") << "-3e9,-3e9,3e9,3e9"
+                                           << "0,0,600,400";
+    QTest::newRow("beyond the range of int") << "-1e300,-5,1e300,1e20"
+                                             << "0,0,600,400";
+    QTest::newRow("over the left edge") << "-1e12,40,400,370"
+                                        << "0,40,400,370";
+}
+
+void TestExtractCli::boxBeyondThePictureIsCutToIt() {
+    QFETCH(QString, box);
+    QFETCH(QString, inside);
+    const QStringList common = QStringList{m_sine, QStringLiteral("--line"), QStringLiteral("--at"),
+                                           at(m_sineChart.click)} +
+                               axes(m_sineChart);
+    const Run beyond = extract(common + QStringList{QStringLiteral("--box"), box});
+    const Run cut = extract(common + QStringList{QStringLiteral("--box"), inside});
+    QVERIFY2(beyond.status == 0, beyond.err.constData());
+    QVERIFY2(cut.status == 0, cut.err.constData());
+    QVERIFY(rows(cut.out) && rows(cut.out)->size() > 100);
+    QCOMPARE(beyond.out, cut.out);
 }
 
 void TestExtractCli::colourChoosesTheLine() {
@@ -586,6 +673,52 @@ void TestExtractCli::pdfPositionsScaleWithDpi() {
     const double far150 = traced[0].back().picture.x(), far300 = traced[1].back().picture.x();
     QVERIFY2(std::abs(far300 - 2 * far150) <= 2.0,
              qPrintable(QStringLiteral("%1 %2").arg(far150).arg(far300)));
+}
+
+// A page whose text is set in fonts the PDF names but does not hold (Helvetica, Times), as
+// many PDF writers leave them: Poppler draws them through Qt's fonts. Read both ways the tool
+// reads a PDF, without a display, whatever platform the caller's environment names.
+void TestExtractCli::pdfTextInAStandardFont_data() {
+    QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM of the caller; empty: none
+    QTest::newRow("no platform") << QString();
+    QTest::newRow("xcb without a display") << "xcb";
+}
+
+void TestExtractCli::pdfTextInAStandardFont() {
+    QFETCH(QString, platform);
+    // 300 × 200 pt: "Pressure / kPa" in Helvetica, "Time / s" in Times, and a line 1.5 pt wide
+    // from (50, 150) to (250, 100) pt, y down, as on the second page of m_pdf.
+    const QString pdf = QStringLiteral(QM_SOURCE_DIR "/tests/picture/fixtures/base14-text.pdf");
+    auto environment = [&](QProcess &p) {
+        if (platform.isEmpty())
+            return;
+        QProcessEnvironment env = p.processEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        p.setProcessEnvironment(env);
+    };
+    const QString program = QStringLiteral(QM_EXTRACT_PROGRAM);
+    const Run level = extract({pdf, QStringLiteral("--print-level")}, program, environment);
+    QVERIFY2(level.status == 0 || level.status == 1, level.err.constData());
+    QVERIFY2(level.err.count('\n') <= 1, level.err.constData());
+
+    const double scale = 150 / 72.0;
+    const Run line = extract(
+        {pdf, QStringLiteral("--dpi"), QStringLiteral("150"), QStringLiteral("--line"),
+         QStringLiteral("--at"), at((kSlopeStart + kSlopeEnd) / 2 * scale), QStringLiteral("--x"),
+         QStringLiteral("0=0,150=72"), QStringLiteral("--y"), QStringLiteral("0=0,150=72")},
+        program, environment);
+    QVERIFY2(line.status == 0, line.err.constData());
+    QVERIFY2(line.err.isEmpty(), line.err.constData());
+    const auto printed = rows(line.out);
+    QVERIFY(printed && printed->size() > 100);
+    for (const Row &row : *printed) {
+        const double t = (row.value.x - kSlopeStart.x()) / (kSlopeEnd.x() - kSlopeStart.x());
+        const double y = kSlopeStart.y() + t * (kSlopeEnd.y() - kSlopeStart.y());
+        QVERIFY2(std::abs(row.value.y - y) * scale <= 0.15,
+                 qPrintable(QStringLiteral("%1 %2").arg(row.value.x).arg(row.value.y)));
+    }
+    QVERIFY(printed->front().value.x < kSlopeStart.x() + 2 &&
+            printed->back().value.x > kSlopeEnd.x() - 2);
 }
 
 void TestExtractCli::markersOfASeries() {
